@@ -1,0 +1,3 @@
+#include "core/DdsImagePlugin.h"
+
+void DdsImagePlugin::registerReader() { }

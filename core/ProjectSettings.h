@@ -1,0 +1,24 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+class XmlStateDocument;
+
+// The project settings record: candidate column names per role (in order of preference), the
+// three predefined queries and the default tick definition.
+struct ProjectSettings
+{
+    enum ColumnList { Magnitude = 0, X, Y, Z, Time, Color, ColumnListCount };
+    static const char* const columnListKeys[ColumnListCount];
+
+    QStringList columnLists[ColumnListCount];
+    QString functionCallQuery;
+    QString packetLogQuery;
+    QString networkStatisticsQuery;
+    QString postfixTickDefinition;
+
+    void setDefaults();
+    // The "LumivaneSettings" element's keys, in the current element.
+    void write(XmlStateDocument& document) const;
+    void read(XmlStateDocument& document);
+};

@@ -1,0 +1,101 @@
+#pragma once
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include "core/Prompts.h"
+#include "core/DdsImagePlugin.h"
+#include "core/SqliteDriver.h"
+
+#include <QApplication>
+#include <QtTest>
+
+// Scripted answers for every prompt; records what was asked. A prompt with no scripted answer
+// fails the test (by recording it) and answers "cancel", so no test ever hangs on a dialog.
+class ScriptedPrompts : public Prompts
+{
+public:
+    struct Asked
+    {
+        QString kind; // "message", "choice", "open", "save", "text", "item", "color"
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QString title;
+        QString text;
+        QStringList buttons; // choice labels, or items for "item"
+        QMessageBox::StandardButtons standardButtons;
+        QString initial; // initial text / directory
+        QString filter;
+    };
+
+    ScriptedPrompts();  // installs itself
+    ~ScriptedPrompts() override; // restores the real dialogs
+
+    // Answers, consumed in order by the next prompt of any kind.
+    void answerButton(QMessageBox::StandardButton button);
+    void answerChoice(int index);
+    void answerText(const QString& text, bool ok = true); // text, item, open, save
+    void answerColor(const QColor& color);
+
+    QList<Asked> asked;
+    int unanswered = 0; // prompts that found no answer waiting
+    QStringList titles() const;
+
+    QMessageBox::StandardButton message(QMessageBox::Icon icon, QWidget* parent,
+        const QString& title, const QString& text, QMessageBox::StandardButtons buttons,
+        QMessageBox::StandardButton defaultButton) override;
+    int choice(QMessageBox::Icon icon, QWidget* parent, const QString& title,
+        const QString& text, const QStringList& buttons) override;
+    QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
+        const QString& filter) override;
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
+        const QString& filter) override;
+    QString text(QWidget* parent, const QString& title, const QString& label,
+        QLineEdit::EchoMode mode, const QString& initial, bool* ok) override;
+    QString item(QWidget* parent, const QString& title, const QString& label,
+        const QStringList& items, int current, bool editable, bool* ok) override;
+    QColor color(const QColor& initial, QWidget* parent) override;
+
+private:
+    struct Answer
+    {
+        QVariant value;
+        bool ok = true;
+    };
+    bool next(Answer& answer);
+    QList<Answer> m_answers;
+};
+
+namespace TestSupport {
+// Makes a fresh temporary folder the working directory, seeded with the run-time data
+// (Resources/, Shaders/, ScatterPlot/) of the build. Keep the returned object alive.
+QTemporaryDir* enterFreshWorkingDirectory();
+
+// Writes a small SQLite database shaped like the logger's output: "functionCalls",
+// "defaultPacketLogTable" and "defaultNetworkStatisticsTable", each with "TimestampNumeric",
+// "AutoTickCount" and "AutoIPAddress" columns and `rows` rows (timestamps 0, 10, 20, ...).
+// Returns false on failure.
+bool writeLoggerDatabase(const QString& path, int rows = 20);
+
+// Runs statements on a fresh SQLite file (its own connection, removed afterwards).
+bool execOnDatabase(const QString& path, const QStringList& statements);
+
+// Fails on Qt warnings that mean a broken connection (for instance a slot named after a
+// signal that does not exist). Call once in main() before the tests run.
+void installStrictMessageHandler();
+}
+
+// QTEST_MAIN with the strict message handler and the driver key registered.
+#define LV_TEST_MAIN(TestClass)                                                               \
+    int main(int argc, char** argv)                                                           \
+    {                                                                                         \
+        QApplication app(argc, argv);                                                         \
+        TestSupport::installStrictMessageHandler();                                           \
+        SqliteDriver::registerDriver();                                                       \
+        DdsImagePlugin::registerReader();                                                     \
+        TestClass tc;                                                                         \
+        QTEST_SET_MAIN_SOURCE_PATH                                                            \
+        return QTest::qExec(&tc, argc, argv);                                                 \
+    }
