@@ -1,7 +1,19 @@
+// The main window's construction and destruction, the Window menu, Cascade and Tile, and the
+// Help menu.
 #include "app/Lumivane.h"
 
+#include <QDesktopServices>
+#include <QIcon>
+#include <QMenu>
+#include <QPointer>
+#include <QUrl>
+#include <QWhatsThis>
+
 #include "core/Prompts.h"
+#include "core/ScaleDrawNoScientific.h"
 #include "core/Workspace.h"
+#include "views/query/SQLQueryTool.h"
+#include "widgets/StartupTips.h"
 
 Lumivane* g_mainWindow = nullptr;
 const char* const Lumivane::productVersionName = "Lumivane Beta 1";
@@ -10,16 +22,226 @@ Lumivane::Lumivane(QWidget* parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags)
 {
     setupUi(this);
+    connectActionSlots();
+
     m_workspace = new Workspace(this);
     setCentralWidget(m_workspace);
-    m_settings.setDefaults();
-    setWindowTitle(productVersionName);
+    connect(m_workspace, &Workspace::windowActivated, this, &Lumivane::onWorkspaceWindowGotFocus,
+        Qt::UniqueConnection);
     Prompts::setDefaultParent(this);
+
+    m_windowCounter = 1;
+    m_closing = false;
+    m_settings.setDefaults();
+
+    // The form's toggled() connections show the docks; the clipboard starts hidden anyway.
+    actionTimeline->setChecked(false);
+    actionQuery_Clipboard->setChecked(true);
+    dockWidget->hide();
+
+    m_showTipsOnStartup = true;
+    QMainWindow::statusBar()->hide();
+    setWindowTitle(productVersionName);
+
+    updateSliderTextLabel();
+    timelineSlider->setScaleDraw(new ScaleDrawNoScientific);
+    connect(&m_animationTimer, &QTimer::timeout, this, &Lumivane::animationTimerUpdate);
+    // 0 to 10000 in steps of 1000; a page is one step.
+    timelineSlider->setScale(0.0, 10000.0);
+    timelineSlider->setTotalSteps(10);
+    timelineSlider->setSingleSteps(1);
+    timelineSlider->setPageSteps(1);
+
+    m_modified = false;
+
+    loadRecentProjects();
+    loadAppSettings();
+
+    if (m_showTipsOnStartup) {
+        auto* tips = new StartupTips(this);
+        // Take the size the dialog's layout will give it when shown, so that it ends up centred.
+        tips->resize(tips->size().expandedTo(tips->minimumSizeHint()));
+        const QRect mine = geometry();
+        const QRect theirs = tips->geometry();
+        tips->move(x() + (mine.width() - theirs.width()) / 2,
+            y() + (mine.height() - theirs.height()) / 2);
+        tips->setAttribute(Qt::WA_DeleteOnClose);
+        tips->show();
+    }
 }
 
 Lumivane::~Lumivane()
 {
+    saveAppSettings();
     m_closing = true;
+    // Deletes the child windows directly: no close events, only their destroyed() signals.
     delete m_workspace;
     m_workspace = nullptr;
+}
+
+void Lumivane::connectActionSlots()
+{
+    const struct
+    {
+        QAction* action;
+        void (Lumivane::*slot)();
+    } handlers[] = {
+        { actionSave_Layout, &Lumivane::on_actionSave_Layout_activated },
+        { actionLoad_Layout, &Lumivane::on_actionLoad_Layout_activated },
+        { actionSQL_Query, &Lumivane::on_actionSQL_Query_activated },
+        { actionImage_Viewer, &Lumivane::on_actionImage_Viewer_activated },
+        { actionCascade, &Lumivane::on_actionCascade_activated },
+        { actionTile, &Lumivane::on_actionTile_activated },
+        { actionQuery_Clipboard, &Lumivane::on_actionQuery_Clipboard_activated },
+        { actionTimeline, &Lumivane::on_actionTimeline_activated },
+        { actionNew_Project, &Lumivane::on_actionNew_Project_activated },
+        { actionOpen_Project, &Lumivane::on_actionOpen_Project_activated },
+        { actionSave_Project, &Lumivane::on_actionSave_Project_activated },
+        { actionSave_Project_As, &Lumivane::on_actionSave_Project_As_activated },
+        { actionFunction_Calls, &Lumivane::on_actionFunction_Calls_activated },
+        { actionPacket_Logs, &Lumivane::on_actionPacket_Logs_activated },
+        { actionNetwork_Statistics, &Lumivane::on_actionNetwork_Statistics_activated },
+        { actionEditSettings, &Lumivane::on_actionEditSettings_activated },
+        { actionQuit, &Lumivane::on_actionQuit_activated },
+        { actionWhat_s_This, &Lumivane::on_actionWhat_s_This_activated },
+        { actionManual, &Lumivane::on_actionManual_activated },
+        { actionWebsite, &Lumivane::on_actionWebsite_activated },
+        { actionAbout, &Lumivane::on_actionAbout_activated },
+    };
+    for (const auto& handler : handlers)
+        connect(handler.action, &QAction::triggered, this, handler.slot);
+}
+
+// --- Window menu ---
+
+// Entries are kept per window rather than found by their text, so a retitled window leaves
+// no stale entry behind and the fixed entries (separators included) are never touched.
+void Lumivane::rebuildWindowMenu()
+{
+    if (m_closing || !m_workspace)
+        return;
+    const QList<QWidget*> windows = m_workspace->windowList();
+    QWidget* active = m_workspace->activeWindow();
+
+    for (QAction* entry : qAsConst(m_windowMenuEntries)) {
+        menuWindows->removeAction(entry);
+        // Later: the entry may be the action whose trigger brought us here.
+        entry->deleteLater();
+    }
+    m_windowMenuEntries.clear();
+
+    if (!windows.isEmpty() && !m_windowMenuSeparator)
+        m_windowMenuSeparator = menuWindows->addSeparator();
+    else if (windows.isEmpty() && m_windowMenuSeparator) {
+        delete m_windowMenuSeparator;
+        m_windowMenuSeparator = nullptr;
+    }
+
+    const QIcon activeIcon("Resources/checkbox.png");
+    for (QWidget* window : windows) {
+        auto* entry = new QAction(window->windowTitle(), menuWindows);
+        if (window == active)
+            entry->setIcon(activeIcon);
+        const QPointer<QWidget> target(window);
+        connect(entry, &QAction::triggered, this, [this, target]() {
+            if (!target || !m_workspace)
+                return;
+            m_workspace->setActiveWindow(target);
+            target->setFocus();
+        });
+        menuWindows->addAction(entry);
+        m_windowMenuEntries.insert(window, entry);
+        // Whoever added the window may have connected this already.
+        connect(window, &QObject::destroyed, this, &Lumivane::onWindowClosed, Qt::UniqueConnection);
+    }
+    m_modified = true;
+}
+
+void Lumivane::removeWindowMenuEntry(QWidget* window)
+{
+    removeWindowMenuEntryOf(window);
+}
+
+void Lumivane::removeWindowMenuEntryOf(QObject* window)
+{
+    m_modified = true;
+    if (m_closing)
+        return;
+    if (QAction* entry = m_windowMenuEntries.take(window)) {
+        menuWindows->removeAction(entry);
+        entry->deleteLater();
+    }
+    if (m_windowMenuEntries.isEmpty() && m_windowMenuSeparator) {
+        delete m_windowMenuSeparator;
+        m_windowMenuSeparator = nullptr;
+    }
+}
+
+void Lumivane::onWindowClosed(QObject* window)
+{
+    removeWindowMenuEntryOf(window);
+}
+
+void Lumivane::onWorkspaceWindowGotFocus(QWidget* window)
+{
+    rebuildWindowMenu();
+}
+
+void Lumivane::on_actionCascade_activated()
+{
+    m_workspace->cascade();
+}
+
+void Lumivane::on_actionTile_activated()
+{
+    m_workspace->tile();
+}
+
+// The form's toggled() connections show and hide the docks; the layout of the project changed.
+void Lumivane::on_actionQuery_Clipboard_activated()
+{
+    m_modified = true;
+}
+
+void Lumivane::on_actionTimeline_activated()
+{
+    m_modified = true;
+}
+
+void Lumivane::on_sqlQueryTool_destroyed(QObject* tool)
+{
+    // Compared as objects only: the tool is half destroyed by now.
+    for (int i = 0; i < m_sqlQueryTools.size(); ++i) {
+        if (static_cast<QObject*>(m_sqlQueryTools.at(i)) == tool) {
+            m_sqlQueryTools.remove(i);
+            return;
+        }
+    }
+}
+
+// --- Help menu ---
+
+void Lumivane::on_actionWhat_s_This_activated()
+{
+    if (QWhatsThis::inWhatsThisMode())
+        QWhatsThis::leaveWhatsThisMode();
+    else
+        QWhatsThis::enterWhatsThisMode();
+}
+
+void Lumivane::on_actionManual_activated()
+{
+    QDesktopServices::openUrl(QUrl(manualAddress()));
+}
+
+void Lumivane::on_actionWebsite_activated()
+{
+    QDesktopServices::openUrl(QUrl(QStringLiteral(LUMIVANE_WEBSITE_URL)));
+}
+
+void Lumivane::on_actionAbout_activated()
+{
+    Prompts::instance().message(QMessageBox::Information, this, productVersionName,
+        "Lumivane version Beta1\nBy Brastow\nBuilt on " __DATE__ " at " __TIME__,
+        QMessageBox::Yes);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QListWidgetItem>
 #include <QMainWindow>
 #include <QPointer>
@@ -7,12 +8,14 @@
 #include <QVector>
 
 #include "core/ProjectSettings.h"
+#include "widgets/ColumnComboBoxes.h" // selectComboBoxText
 #include "ui_Lumivane.h"
 
 class AnimatedModel;
 class ImageViewer;
 class QtColorComboBox;
 class SQLQueryTool;
+class TableWindow;
 class Workspace;
 class XmlStateDocument;
 
@@ -22,6 +25,9 @@ class XmlStateDocument;
 class Lumivane : public QMainWindow, public Ui::LumivaneClass
 {
     Q_OBJECT
+    // Read and written by the startup tips dialog, which does not know this class.
+    Q_PROPERTY(bool showTipsOnStartup READ showTipsOnStartup WRITE setShowTipsOnStartup)
+    Q_PROPERTY(QString manualAddress READ manualAddress CONSTANT)
 public:
     explicit Lumivane(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~Lumivane() override;
@@ -40,6 +46,7 @@ public:
     void updateSliderTextLabel();
     void syncModelsToSlider();
     QString timestampColumnName() const;
+    const QTimer& animationTimer() const { return m_animationTimer; }
 
     // --- Databases ---
     bool loadDatabase(const QString& path);
@@ -50,6 +57,13 @@ public:
     bool useDatabaseForQuery(AnimatedModel* model, const QString& query, const QString& databaseName);
     const QStringList& databases() const { return m_databases; }
 
+signals:
+    // Emitted after each successful load and each unload. Open SQL query tools connect to them
+    // to add or remove the database's tab, so they are told in the order they were opened.
+    void databaseLoaded(const QString& path);
+    void databaseUnloaded(const QString& path);
+
+public:
     // --- Tick definition ---
     QString editTickDefinition(AnimatedModel* model);
 
@@ -63,34 +77,77 @@ public:
     void rebuildRecentProjectsMenu();
     void addRecentProject(const QString& path);
     bool showTipsOnStartup() const { return m_showTipsOnStartup; }
+    static QString manualAddress();
     void setShowTipsOnStartup(bool show) { m_showTipsOnStartup = show; }
     bool isModified() const { return m_modified; }
     void setModified(bool modified = true) { m_modified = modified; }
     QString projectPath() const { return m_projectPath; }
+    const QStringList& recentProjects() const { return m_recentProjects; }
+    QString mostRecentProjectPath() const { return m_mostRecentProjectPath; }
+    QString mostRecentLayoutPath() const { return m_mostRecentLayoutPath; }
+
+    // --- Projects ---
+    void writeProject(XmlStateDocument& document);
+    // Replaces the current project with the document's; false, with nothing changed, when it
+    // is refused (newer version, Cancel at "Unload databases?").
+    bool readProject(XmlStateDocument& document);
+    // True when the file was read and became the current project.
+    bool openProject(const QString& path);
+    void resetProject();
+    // The Save Project and Save Project As actions; false when nothing was saved.
+    bool saveProject();
+    bool saveProjectAs();
+
+    // --- Layouts ---
+    void writeLayout(XmlStateDocument& document);
+    bool loadLayout(XmlStateDocument& document);
+    // Registers the creators of the window kinds this file knows (SQL query tool, image viewer)
+    // with WindowFactories for this main window.
+    void registerWindowFactories();
+    // Closes every child window and deletes the ones that agreed to close at once, so that
+    // the live-window list no longer holds them.
+    void closeAllWorkspaceWindows();
+    // Why `path` cannot be written (empty when it can), found without touching the file.
+    static QString fileWriteError(const QString& path);
+    // Asks before replacing an existing file; true when the file may be written.
+    static bool confirmOverwrite(QWidget* parent, const QString& caption, const QString& path);
+    // "Error" / "Failed to save <path>" with the reason.
+    void reportSaveFailure(const QString& path);
 
     // --- Query clipboard ---
     void setLastQuery(const QString& text);
 
+    // --- SQL query tool factory and predefined queries ---
+    SQLQueryTool* openSQLQueryTool(const QStringList& queries, const QStringList& databases);
+    void runPredefinedQuery(const QString& query);
+
+    // --- Image viewer factory: an empty viewer, already in the workspace and numbered ---
+    ImageViewer* createImageViewer();
+
+    // --- Colour boxes: appends the 17 standard colours and shows "More..." ---
+    static void populateColorComboBox(QtColorComboBox* box);
+
     // --- Workspace services, factories and query actions: declared by their sections below ---
 
+    // --- View factories: a new window on the (query, database) pairs, shown in the
+    // workspace; the caller gives it its numbered title ---
+    TableWindow* createTableWindow(QStringList queries, QStringList databases);
+
+    // --- Workspace services ---
+    void addWorkspaceWindow(QWidget* window);
+    void setNumberedWindowTitle(QWidget* window, const QString& base, const QString& suffix);
+    bool hasWindowTitled(const QString& title) const;
+    void classifyColumns(QSqlQueryModel* model, QStringList& allNames, QStringList& numericNames,
+        QList<int>& numericColumns, QStringList& otherNames, QList<int>& otherColumns,
+        int& defaultTimeColumn);
+    int fillAxisColumnComboBoxes(
+        QSqlQueryModel* model, QComboBox* x, QComboBox* y, QComboBox* z, QComboBox* time);
+    void fillMagnitudeColumnComboBox(QSqlQueryModel* model, QComboBox* box);
+    void fillSymbolMagnitudeComboBox(QSqlQueryModel* model, QComboBox* box);
+    void fillColorColumnComboBox(QSqlQueryModel* model, QComboBox* box);
+
 public slots:
-    void on_actionSave_Layout_activated();
-    void on_actionLoad_Layout_activated();
-    void on_actionSQL_Query_activated();
-    void on_actionImage_Viewer_activated();
-    void on_actionCascade_activated();
-    void on_actionTile_activated();
-    void on_actionQuery_Clipboard_activated();
-    void on_actionTimeline_activated();
     void on_queryClipboard_itemDoubleClicked(QListWidgetItem* item);
-    void on_actionNew_Project_activated();
-    void on_actionOpen_Project_activated();
-    void on_actionSave_Project_activated();
-    void on_actionSave_Project_As_activated();
-    void on_actionFunction_Calls_activated();
-    void on_actionPacket_Logs_activated();
-    void on_actionNetwork_Statistics_activated();
-    void on_actionEditSettings_activated();
     void onWindowClosed(QObject* window);
     void onWorkspaceWindowGotFocus(QWidget* window);
     void on_timelineSlider_valueChanged(double value);
@@ -103,15 +160,37 @@ public slots:
     void on_stopAnimationToolButton_released();
     void animationTimerUpdate();
     void on_timestampColumnComboBox_currentIndexChanged(int index);
-    void on_visualizationWindow_destroyed(QObject* window);
     void on_timestampIntervalSpinBox_valueChanged(double value);
     void on_playbackFPSSpinBox_valueChanged(double value);
     void on_loopAnimationToolButton_released();
     void on_actionLoad_Database_triggered();
     void on_actionUnload_Database_triggered();
+    void on_menu_Recent_Projects_triggered(QAction* action);
+
+public:
+    // Handlers that no signal reaches by name: the action ones are connected to triggered() by
+    // connectActionSlots() (Qt 5's QAction has no activated() signal), the destroyed ones by
+    // whoever watches the object (connect with a member-function pointer). They are plain
+    // members so that connection by name does not warn about them.
+    void on_actionSave_Layout_activated();
+    void on_actionLoad_Layout_activated();
+    void on_actionSQL_Query_activated();
+    void on_actionImage_Viewer_activated();
+    void on_actionCascade_activated();
+    void on_actionTile_activated();
+    void on_actionQuery_Clipboard_activated();
+    void on_actionTimeline_activated();
+    void on_actionNew_Project_activated();
+    void on_actionOpen_Project_activated();
+    void on_actionSave_Project_activated();
+    void on_actionSave_Project_As_activated();
+    void on_actionFunction_Calls_activated();
+    void on_actionPacket_Logs_activated();
+    void on_actionNetwork_Statistics_activated();
+    void on_actionEditSettings_activated();
+    void on_visualizationWindow_destroyed(QObject* window);
     void on_sqlQueryTool_destroyed(QObject* tool);
     void on_actionQuit_activated();
-    void on_menu_Recent_Projects_triggered(QAction* action);
     void on_actionWhat_s_This_activated();
     void on_actionManual_activated();
     void on_actionWebsite_activated();
@@ -121,6 +200,12 @@ private:
     // Connects every on_action..._activated slot to its action's triggered() signal: Qt 5's
     // QAction has no activated() signal, so connection by name alone would leave them dead.
     void connectActionSlots();
+    void removeWindowMenuEntryOf(QObject* window);
+
+    // Window-menu entries by child window (the key is only compared, never dereferenced, as
+    // the window may be half destroyed), and the separator before them (null when none).
+    QHash<QObject*, QAction*> m_windowMenuEntries;
+    QAction* m_windowMenuSeparator = nullptr;
 
     Workspace* m_workspace = nullptr;
     bool m_showTipsOnStartup = true;
@@ -140,3 +225,7 @@ private:
 };
 
 extern Lumivane* g_mainWindow;
+
+// Squares a plot window's plot area by growing its shorter side, then keeps the window's frame
+// inside the main window.
+void fitWindowToWorkspace(QWidget* window, QWidget* plotWidget);

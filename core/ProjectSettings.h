@@ -21,4 +21,8 @@ struct ProjectSettings
     // The "LumivaneSettings" element's keys, in the current element.
     void write(XmlStateDocument& document) const;
     void read(XmlStateDocument& document);
+
+    // Index into columnNames of the first name of list `listIndex` found there (case ignored;
+    // list order decides), or -1.
+    int firstMatchingColumn(const QStringList& columnNames, int listIndex) const;
 };

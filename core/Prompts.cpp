@@ -51,9 +51,12 @@ QString DialogPrompts::openFileName(QWidget* parent, const QString& caption, con
 }
 
 QString DialogPrompts::saveFileName(QWidget* parent, const QString& caption, const QString& dir,
-    const QString& filter)
+    const QString& filter, OverwriteCheck overwriteCheck)
 {
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    const QFileDialog::Options options = overwriteCheck == DontConfirmOverwrite
+        ? QFileDialog::DontConfirmOverwrite
+        : QFileDialog::Options();
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter, nullptr, options);
 }
 
 QString DialogPrompts::text(QWidget* parent, const QString& title, const QString& label,

@@ -25,8 +25,11 @@ public:
 
     virtual QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
         const QString& filter) = 0;
+    // Callers that add an extension to the chosen name ask about overwriting themselves, once
+    // the final name is known: they pass DontConfirmOverwrite.
+    enum OverwriteCheck { ConfirmOverwrite, DontConfirmOverwrite };
     virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
-        const QString& filter) = 0;
+        const QString& filter, OverwriteCheck overwriteCheck = ConfirmOverwrite) = 0;
 
     virtual QString text(QWidget* parent, const QString& title, const QString& label,
         QLineEdit::EchoMode mode, const QString& initial, bool* ok) = 0;
@@ -56,7 +59,7 @@ public:
     QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
         const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
-        const QString& filter) override;
+        const QString& filter, OverwriteCheck overwriteCheck = ConfirmOverwrite) override;
     QString text(QWidget* parent, const QString& title, const QString& label,
         QLineEdit::EchoMode mode, const QString& initial, bool* ok) override;
     QString item(QWidget* parent, const QString& title, const QString& label,

@@ -100,13 +100,14 @@ QString ScriptedPrompts::openFileName(QWidget*, const QString& caption, const QS
 }
 
 QString ScriptedPrompts::saveFileName(QWidget*, const QString& caption, const QString& dir,
-    const QString& filter)
+    const QString& filter, OverwriteCheck overwriteCheck)
 {
     Asked a;
     a.kind = "save";
     a.title = caption;
     a.initial = dir;
     a.filter = filter;
+    a.confirmOverwrite = overwriteCheck == ConfirmOverwrite;
     asked.append(a);
     Answer answer;
     if (!next(answer) || !answer.ok)

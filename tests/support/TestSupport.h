@@ -28,6 +28,7 @@ public:
         QMessageBox::StandardButtons standardButtons;
         QString initial; // initial text / directory
         QString filter;
+        bool confirmOverwrite = true; // "save" prompts: whether the dialog asks itself
     };
 
     ScriptedPrompts();  // installs itself
@@ -51,7 +52,7 @@ public:
     QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
         const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
-        const QString& filter) override;
+        const QString& filter, OverwriteCheck overwriteCheck = ConfirmOverwrite) override;
     QString text(QWidget* parent, const QString& title, const QString& label,
         QLineEdit::EchoMode mode, const QString& initial, bool* ok) override;
     QString item(QWidget* parent, const QString& title, const QString& label,

@@ -1,0 +1,53 @@
+#include "app/Lumivane.h"
+
+#include "core/Prompts.h"
+#include "core/Workspace.h"
+#include "views/query/SQLQueryTool.h"
+
+void Lumivane::setLastQuery(const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    lastQueryLineEdit->setText(text);
+    // The start of a long statement is what identifies it.
+    lastQueryLineEdit->setCursorPosition(0);
+}
+
+void Lumivane::on_addLastQueryPushButton_released()
+{
+    const QString text = lastQueryLineEdit->text();
+    if (text.isEmpty()) {
+        Prompts::instance().message(QMessageBox::Warning, this, "Cannot add to query clipboard",
+            "Last Query editbox is empty. Either type in a query manually, or use the SQL query "
+            "tool to generate a query.",
+            QMessageBox::Ok);
+        return;
+    }
+    const QList<QListWidgetItem*> same = queryClipboard->findItems(text, Qt::MatchExactly);
+    QListWidgetItem* item = nullptr;
+    if (!same.isEmpty()) {
+        // findItems keeps list order, so this is the topmost copy.
+        item = queryClipboard->takeItem(queryClipboard->row(same.first()));
+        queryClipboard->insertItem(0, item);
+    } else {
+        queryClipboard->insertItem(0, text);
+        item = queryClipboard->item(0);
+    }
+    queryClipboard->setCurrentItem(item);
+}
+
+void Lumivane::on_queryClipboard_itemDoubleClicked(QListWidgetItem* item)
+{
+    if (!item)
+        return;
+    QWidget* active = m_workspace->activeWindow();
+    if (!active || active->windowTitle().section(':', 0, 0) != "SQL Query Tool")
+        return;
+    if (auto* tool = qobject_cast<SQLQueryTool*>(active))
+        tool->appendQueryText(item->text());
+}
+
+void Lumivane::on_removeSelectedQueryPushButton_released()
+{
+    qDeleteAll(queryClipboard->selectedItems());
+}

@@ -1,0 +1,8 @@
+#include "app/Lumivane.h"
+
+#include "widgets/QtColorComboBox.h"
+
+void Lumivane::populateColorComboBox(QtColorComboBox* box)
+{
+    populateStandardColors(box);
+}

@@ -1,0 +1,247 @@
+// Loading and unloading databases, the timestamp columns they offer, and choosing the database
+// a window's query runs on.
+#include "app/Lumivane.h"
+
+#include "core/AnimatedModel.h"
+#include "core/Prompts.h"
+#include "core/SqlIdentifier.h"
+#include "core/SqliteDriver.h"
+
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+
+namespace {
+
+const char* const TableListing = "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name;";
+const char* const ProbeConnection = "TEMP";
+
+bool isNumericDeclaredType(const QString& declaredType)
+{
+    static const char* const numericTypes[] = { "smallint", "integer", "bigint", "decimal",
+        "numeric", "real", "double precision", "serial", "bigserial" };
+    for (const char* type : numericTypes) {
+        if (declaredType.compare(QLatin1String(type), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QString failedToOpenText(const QString& path, const QString& cause)
+{
+    return QString("Failed to open \"%1\". %2").arg(path, cause);
+}
+
+// Table names, then for each numeric column its name, in the order SQLite lists them.
+QStringList numericColumnsOf(const QSqlDatabase& db)
+{
+    QStringList tables;
+    QSqlQuery listing(db);
+    if (listing.exec(TableListing)) {
+        while (listing.next())
+            tables.append(listing.value(0).toString());
+    }
+    QStringList columns;
+    for (const QString& table : tables) {
+        QSqlQuery info(db);
+        if (!info.exec("PRAGMA table_info(" + quoteSqlIdentifier(table) + ");"))
+            continue;
+        while (info.next()) {
+            if (isNumericDeclaredType(info.value(2).toString()))
+                columns.append(info.value(1).toString());
+        }
+    }
+    return columns;
+}
+
+}
+
+bool Lumivane::loadDatabase(const QString& path)
+{
+    if (m_databases.contains(path))
+        return false;
+
+    Prompts& prompts = Prompts::instance();
+    if (!QSqlDatabase::isDriverAvailable(SqliteDriver::Key)) {
+        prompts.message(QMessageBox::Critical, this, "SQL Driver not available",
+            "Can't open driver QSQLITE. Unable to load any database!", QMessageBox::Ok);
+        return false;
+    }
+
+    // SQLite creates a missing file on open; loading must not leave an empty database behind.
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        prompts.message(QMessageBox::Warning, this, "Can't open file",
+            failedToOpenText(path, "The file does not exist."), QMessageBox::Ok);
+        return false;
+    }
+
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title;
+    QString text;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(SqliteDriver::Key, path);
+        db.setDatabaseName(path);
+        if (!db.open() || db.isOpenError()) {
+            icon = QMessageBox::Warning;
+            title = "Can't open file";
+            text = failedToOpenText(path, db.lastError().text());
+        } else if (!db.isValid()) {
+            icon = QMessageBox::Warning;
+            title = "Invalid database";
+            text = failedToOpenText(path, db.lastError().text());
+        } else {
+            QSqlQueryModel tables;
+            tables.setQuery(TableListing, db);
+            if (tables.lastError().isValid()) {
+                icon = QMessageBox::Critical;
+                title = "Can't query database tables";
+                text = QString("\"%1\" can't be queried. %2")
+                           .arg(path, tables.lastError().databaseText());
+            }
+        }
+        db.close();
+    }
+
+    if (!title.isEmpty()) {
+        // Removed on every failure, so that a second attempt starts from a clean slate.
+        QSqlDatabase::removeDatabase(path);
+        prompts.message(icon, this, title, text, QMessageBox::Ok);
+        return false;
+    }
+
+    m_mostRecentDatabasePath = QFileInfo(path).absolutePath();
+    m_databases.append(path);
+    discoverTimestampColumns(m_databases.size() - 1);
+    emit databaseLoaded(path);
+    return true;
+}
+
+void Lumivane::unloadDatabase(const QString& path)
+{
+    const int index = m_databases.indexOf(path);
+    if (index < 0)
+        return;
+    QSqlDatabase::removeDatabase(path);
+    m_databases.removeAt(index);
+    rebuildTimestampColumns();
+    emit databaseUnloaded(path);
+}
+
+void Lumivane::discoverTimestampColumns(int databaseIndex)
+{
+    if (databaseIndex < 0 || databaseIndex >= m_databases.size())
+        return;
+    const QString path = m_databases.at(databaseIndex);
+
+    QStringList columns;
+    // A file removed since it was loaded is not probed: opening it would create it anew.
+    if (QFileInfo::exists(path)) {
+        {
+            QSqlDatabase probe = QSqlDatabase::addDatabase(SqliteDriver::Key, ProbeConnection);
+            probe.setDatabaseName(path);
+            if (probe.open())
+                columns = numericColumnsOf(probe);
+            probe.close();
+        }
+        QSqlDatabase::removeDatabase(ProbeConnection);
+    }
+
+    bool added = false;
+    for (const QString& column : columns) {
+        if (timestampColumnComboBox->findText(column) == -1) {
+            timestampColumnComboBox->addItem(column);
+            added = true;
+        }
+    }
+    if (!added)
+        return;
+    for (const QString& preferred : m_settings.columnLists[ProjectSettings::Time]) {
+        const int index = timestampColumnComboBox->findText(preferred);
+        if (index != -1) {
+            timestampColumnComboBox->setCurrentIndex(index);
+            break;
+        }
+    }
+}
+
+void Lumivane::rebuildTimestampColumns()
+{
+    timestampColumnComboBox->clear();
+    for (int i = 0; i < m_databases.size(); ++i)
+        discoverTimestampColumns(i);
+}
+
+QString Lumivane::promptLoadDatabase()
+{
+    const QString path = Prompts::instance().openFileName(this, "Open Database",
+        m_mostRecentDatabasePath, "SQLite Files (*.sqlite);;All Files (*.*)");
+    if (path.isEmpty() || !loadDatabase(path))
+        return QString();
+    setModified(true);
+    return path;
+}
+
+void Lumivane::on_actionLoad_Database_triggered()
+{
+    promptLoadDatabase();
+}
+
+void Lumivane::on_actionUnload_Database_triggered()
+{
+    if (m_databases.isEmpty()) {
+        Prompts::instance().message(QMessageBox::Warning, this, "Can't unload",
+            "No databases are loaded.", QMessageBox::Ok);
+        return;
+    }
+    bool ok = false;
+    const QString path = Prompts::instance().item(this, "Unload Database",
+        "Select database to unload", m_databases, 0, false, &ok);
+    if (ok && !path.isEmpty())
+        unloadDatabase(path);
+}
+
+bool Lumivane::useDatabaseForQuery(AnimatedModel* model, const QString& query,
+    const QString& databaseName)
+{
+    if (!model)
+        return false;
+    // The model's own definition is replaced: a saved query is reused with the project's ticks.
+    const QString tickDefinition = m_settings.postfixTickDefinition;
+    const bool wasLoaded = m_databases.contains(databaseName);
+    if (wasLoaded && model->setQuery(query, tickDefinition, databaseName).isEmpty())
+        return true;
+
+    QStringList candidates;
+    const QStringList loaded = m_databases;
+    for (const QString& database : loaded) {
+        if (model->setQuery(query, tickDefinition, database).isEmpty())
+            candidates.append(database);
+    }
+
+    bool loadedForThisQuery = false;
+    if (!wasLoaded && loadDatabase(databaseName)) {
+        loadedForThisQuery = true;
+        if (model->setQuery(query, tickDefinition, databaseName).isEmpty())
+            candidates.append(databaseName);
+    }
+
+    if (candidates.isEmpty())
+        return false;
+
+    QString chosen = candidates.first();
+    if (candidates.size() > 1) {
+        bool ok = false;
+        const QString picked = Prompts::instance().item(this, "Select database",
+            "Select database to use with layout.", candidates, 0, true, &ok);
+        if (ok)
+            chosen = picked;
+    }
+    // The dialog is editable, and a typed name that is none of the candidates has no result.
+    const bool ran = candidates.contains(chosen)
+        && model->setQuery(query, tickDefinition, chosen).isEmpty();
+    if (loadedForThisQuery && chosen != databaseName)
+        unloadDatabase(databaseName);
+    return ran;
+}

@@ -1,0 +1,23 @@
+#include "app/Lumivane.h"
+
+#include "views/image/ImageViewer.h"
+
+ImageViewer* Lumivane::createImageViewer()
+{
+    auto* viewer = new ImageViewer(this);
+    addWorkspaceWindow(viewer);
+    setNumberedWindowTitle(viewer, "Image Viewer", QString());
+    return viewer;
+}
+
+void Lumivane::on_actionImage_Viewer_activated()
+{
+    QImage image;
+    QString fileName;
+    if (!promptOpenImage(image, fileName))
+        return;
+    ImageViewer* viewer = createImageViewer();
+    // Titled a second time, as every caller of the factory does.
+    setNumberedWindowTitle(viewer, "Image Viewer", QString());
+    viewer->setImage(image, fileName);
+}

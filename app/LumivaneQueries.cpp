@@ -1,0 +1,119 @@
+// The SQL query tool factory and the main window's query actions.
+#include "app/Lumivane.h"
+
+#include "core/Prompts.h"
+#include "core/SqliteDriver.h"
+#include "core/Workspace.h"
+#include "views/query/SQLQueryTool.h"
+
+#include <QMdiSubWindow>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+// Runs a query on a read-only probe connection: the probe must neither change the database
+// nor create an empty file where a loaded one has been moved or deleted.
+bool queryRunsOn(const QString& databaseName, const QString& query)
+{
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(SqliteDriver::Key, "TEMP");
+        db.setConnectOptions("QSQLITE_OPEN_READONLY");
+        db.setDatabaseName(databaseName);
+        if (db.open()) {
+            QSqlQuery probe(db);
+            ok = probe.exec(query) && !probe.lastError().isValid();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("TEMP");
+    return ok;
+}
+
+}
+
+SQLQueryTool* Lumivane::openSQLQueryTool(const QStringList& queries, const QStringList& databases)
+{
+    auto* tool = new SQLQueryTool(this, Qt::WindowFlags());
+    m_workspace->addWindow(tool);
+
+    for (const QString& name : databases) {
+        if (!m_databases.contains(name))
+            loadDatabase(name);
+    }
+
+    tool->setAttribute(Qt::WA_DeleteOnClose);
+    tool->setWindowTitle(QString("SQL Query Tool:%1").arg(m_windowCounter++));
+
+    connect(tool, &QObject::destroyed, this, &Lumivane::onWindowClosed);
+    connect(m_workspace, &Workspace::windowActivated, this, &Lumivane::onWorkspaceWindowGotFocus,
+        Qt::UniqueConnection);
+    // Loads and unloads reach the tool from now on, in the order the tools were opened.
+    connect(this, &Lumivane::databaseLoaded, tool, &SQLQueryTool::addDatabaseTab);
+    connect(this, &Lumivane::databaseUnloaded, tool, &SQLQueryTool::removeDatabaseTabs);
+
+    if (queries.isEmpty())
+        tool->addDatabaseTabs(databases);
+    else
+        tool->executeQueries(queries, databases, true);
+
+    tool->show();
+    if (QMdiSubWindow* frame = Workspace::frameOf(tool))
+        frame->show();
+
+    connect(tool, &QObject::destroyed, this, &Lumivane::on_sqlQueryTool_destroyed);
+    m_sqlQueryTools.append(tool);
+
+    tool->treeWidget->expandToDepth(0);
+    rebuildWindowMenu();
+    return tool;
+}
+
+void Lumivane::on_actionSQL_Query_activated()
+{
+    if (m_databases.isEmpty())
+        promptLoadDatabase();
+    if (m_databases.isEmpty()) {
+        Prompts::instance().message(QMessageBox::Warning, this,
+            "Cannot open SQL Query Tool without a database",
+            "No sqlite databases are loaded. Open one with file / load database first. See the "
+            "manual on how to generate databases from code, or use one created by a third party "
+            "application.",
+            QMessageBox::Ok);
+        return;
+    }
+    openSQLQueryTool(QStringList(), m_databases);
+}
+
+void Lumivane::runPredefinedQuery(const QString& query)
+{
+    const QStringList databases = m_databases;
+    if (databases.size() >= 2) {
+        for (int i = 0; i < databases.size(); ++i) {
+            if (queryRunsOn(databases.at(i), query)) {
+                SQLQueryTool* tool = openSQLQueryTool(QStringList(query), QStringList(databases.at(i)));
+                tool->selectDatabaseItem(i);
+                return;
+            }
+        }
+    }
+    if (!databases.isEmpty())
+        openSQLQueryTool(QStringList(query), databases);
+}
+
+void Lumivane::on_actionFunction_Calls_activated()
+{
+    runPredefinedQuery(m_settings.functionCallQuery);
+}
+
+void Lumivane::on_actionPacket_Logs_activated()
+{
+    runPredefinedQuery(m_settings.packetLogQuery);
+}
+
+void Lumivane::on_actionNetwork_Statistics_activated()
+{
+    runPredefinedQuery(m_settings.networkStatisticsQuery);
+}

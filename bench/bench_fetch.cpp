@@ -1,0 +1,96 @@
+// Fetching a whole logger-shaped result through the program's query model against a raw
+// sqlite3_step loop over the same query, and the timeline's row search on 1M rows.
+#include "BenchSupport.h"
+
+#include "core/AnimatedModel.h"
+#include "core/QSqlQueryModelFetchAll.h"
+#include "core/SqliteDriver.h"
+
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+
+#include <sqlite3.h>
+
+namespace {
+const int kRows = 1000000;
+const char* const kQuery = "SELECT * FROM defaultNetworkStatisticsTable";
+
+QString openConnection(bool bursty)
+{
+    const QString path = BenchSupport::cachedStatisticsDatabase(kRows, bursty);
+    if (!QSqlDatabase::contains(path)) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(SqliteDriver::Key, path);
+        db.setDatabaseName(path);
+        db.open();
+    }
+    return path;
+}
+
+void BM_FetchAllModel(benchmark::State& state)
+{
+    const QString connection = openConnection(false);
+    int rows = 0;
+    for (auto _ : state) {
+        QSqlQueryModelFetchAll model;
+        model.setQuery(kQuery, QSqlDatabase::database(connection));
+        rows = rowCountFetchAll(&model);
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = rows;
+    state.counters["peakMiB"] = BenchSupport::peakMemoryMiB();
+}
+
+void BM_RawSqliteStep(benchmark::State& state)
+{
+    const QString path = BenchSupport::cachedStatisticsDatabase(kRows, false);
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    int rows = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, kQuery, -1, &stmt, nullptr);
+        rows = 0;
+        const int columns = sqlite3_column_count(stmt);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            // Read every cell as the model does, so both sides touch the same values.
+            for (int c = 0; c < columns; ++c) {
+                if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
+                    benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+                else
+                    benchmark::DoNotOptimize(sqlite3_column_double(stmt, c));
+            }
+            ++rows;
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    state.counters["rows"] = rows;
+    state.counters["peakMiB"] = BenchSupport::peakMemoryMiB();
+}
+
+// One call of the row search at a random time; argument 0 evenly spaced, 1 bursty.
+void BM_FindRowsAtTimestamp(benchmark::State& state)
+{
+    const bool bursty = state.range(0) == 1;
+    AnimatedModel model;
+    model.setQuery(kQuery, QString(), openConnection(bursty));
+    rowCountFetchAll(model.model());
+    double first = 0, last = 0;
+    getColumnRangeByName(model.model(), "TimestampNumeric", first, last);
+    QRandomGenerator random(42);
+    int firstRow = 0, lastRow = 0;
+    double firstTs = 0, lastTs = 0;
+    for (auto _ : state) {
+        const double t = first + random.generateDouble() * (last - first);
+        benchmark::DoNotOptimize(
+            model.findRowsAtTimestamp("TimestampNumeric", t, firstRow, lastRow, firstTs, lastTs));
+    }
+    state.SetLabel(bursty ? "bursty" : "even");
+}
+}
+
+BENCHMARK(BM_FetchAllModel)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RawSqliteStep)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FindRowsAtTimestamp)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+LV_BENCHMARK_MAIN()

@@ -1,0 +1,98 @@
+#include "BenchSupport.h"
+
+#include "core/SqliteDriver.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <sqlite3.h>
+
+namespace BenchSupport {
+
+bool writeStatisticsTable(const QString& path, int rows, bool bursty)
+{
+    QFile::remove(path);
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
+        return false;
+    bool ok = sqlite3_exec(db,
+                  "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"
+                  "CREATE TABLE defaultNetworkStatisticsTable (BytesSent INTEGER, "
+                  "BytesReceived INTEGER, PacketLoss DOUBLE, Ping DOUBLE, "
+                  "ConnectionCount INTEGER, AutoTickCount INTEGER, AutoIPAddress TEXT, "
+                  "TimestampNumeric REAL, Timestamp TEXT); BEGIN;",
+                  nullptr, nullptr, nullptr)
+        == SQLITE_OK;
+    sqlite3_stmt* insert = nullptr;
+    ok = ok
+        && sqlite3_prepare_v2(db,
+               "INSERT INTO defaultNetworkStatisticsTable VALUES (?,?,?,?,?,?,?,?,?)", -1,
+               &insert, nullptr)
+            == SQLITE_OK;
+    const double span = 10.0 * rows;
+    const int burst = rows - rows / 100; // rows that fall into the first 1% of the span
+    for (int i = 0; ok && i < rows; ++i) {
+        double ts = 10.0 * i;
+        if (bursty)
+            ts = i < burst ? (span * 0.01) * i / burst : span * 0.01 + (span * 0.99) * (i - burst) / (rows - burst);
+        const QByteArray ip = (i % 4) ? "10.0.0.2" : "10.0.0.1";
+        const QByteArray stamp = QByteArray::number(ts, 'f', 3);
+        sqlite3_bind_int(insert, 1, 1000 + i % 977);
+        sqlite3_bind_int(insert, 2, 900 + i % 631);
+        sqlite3_bind_double(insert, 3, (i % 100) * 0.001);
+        sqlite3_bind_double(insert, 4, 20 + (i % 37));
+        sqlite3_bind_int(insert, 5, 1 + i % 8);
+        sqlite3_bind_int(insert, 6, i / 4);
+        sqlite3_bind_text(insert, 7, ip.constData(), ip.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_double(insert, 8, ts);
+        sqlite3_bind_text(insert, 9, stamp.constData(), stamp.size(), SQLITE_TRANSIENT);
+        ok = sqlite3_step(insert) == SQLITE_DONE;
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    ok = ok && sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+QString cachedStatisticsDatabase(int rows, bool bursty)
+{
+    const QString path = QDir::tempPath()
+        + QString("/lumivane-bench-%1-%2.sqlite").arg(rows).arg(bursty ? "bursty" : "even");
+    const QString done = path + ".done";
+    if (!QFileInfo::exists(done)) {
+        if (!writeStatisticsTable(path, rows, bursty))
+            return QString();
+        QFile marker(done);
+        marker.open(QIODevice::WriteOnly);
+    }
+    return path;
+}
+
+double peakMemoryMiB()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        return 0;
+    QTextStream in(&status);
+    for (QString line = in.readLine(); !line.isNull(); line = in.readLine()) {
+        if (line.startsWith("VmHWM:"))
+            return line.section(' ', 1, -1, QString::SectionSkipEmpty).section(' ', 0, 0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+int runBenchmarks(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    SqliteDriver::registerDriver();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include <QString>
+
+#include <benchmark/benchmark.h>
+
+namespace BenchSupport {
+// Writes `rows` rows into a 9-column logger-shaped table "defaultNetworkStatisticsTable" of a
+// fresh SQLite file (raw sqlite3 API, one transaction). Timestamps are evenly spaced
+// (0, 10, 20, ...) or, when bursty, 99% of the rows fall into the first 1% of the span.
+// Returns false on failure.
+bool writeStatisticsTable(const QString& path, int rows, bool bursty);
+
+// Path of a cached benchmark database in the system temp folder (made once per machine).
+QString cachedStatisticsDatabase(int rows, bool bursty);
+
+// Peak resident set size of this process so far, in MiB (VmHWM).
+double peakMemoryMiB();
+}
+
+// main() for a benchmark program that needs the Qt application and the "QSQLITELV" driver.
+#define LV_BENCHMARK_MAIN()                                                                    \
+    int main(int argc, char** argv)                                                            \
+    {                                                                                          \
+        return BenchSupport::runBenchmarks(argc, argv);                                        \
+    }
+
+namespace BenchSupport {
+int runBenchmarks(int argc, char** argv);
+}

@@ -1,0 +1,66 @@
+#include "core/ISaveableWindow.h"
+
+#include <QWidget>
+
+#include "core/XmlStateDocument.h"
+
+ISaveableWindow* ISaveableWindow::s_firstWindow = nullptr;
+
+ISaveableWindow::ISaveableWindow()
+{
+    ISaveableWindow** link = &s_firstWindow;
+    while (*link)
+        link = &(*link)->nextWindow;
+    *link = this;
+}
+
+ISaveableWindow::~ISaveableWindow()
+{
+    for (ISaveableWindow** link = &s_firstWindow; *link; link = &(*link)->nextWindow) {
+        if (*link == this) {
+            *link = nextWindow;
+            break;
+        }
+    }
+}
+
+void ISaveableWindow::writeWindowTypeId(XmlStateDocument& document)
+{
+    document.writeInt(QStringLiteral("WindowTypeId"), windowTypeId());
+}
+
+void ISaveableWindow::writeWindowTitle(XmlStateDocument& document, QWidget* window)
+{
+    document.writeString(QStringLiteral("WindowTitle"), window->windowTitle());
+}
+
+void ISaveableWindow::writeVersionNumber(XmlStateDocument& document)
+{
+    document.writeInt(QStringLiteral("VersionNumber"), versionNumber());
+}
+
+QString ISaveableWindow::readWindowTitle(XmlStateDocument& document)
+{
+    QString title;
+    document.readString(QStringLiteral("WindowTitle"), title,
+        QStringLiteral("Unknown window title"));
+    return title;
+}
+
+void ISaveableWindow::readWindowTypeId(XmlStateDocument& document, int& id)
+{
+    document.readInt(QStringLiteral("WindowTypeId"), id, QStringLiteral("-1"));
+}
+
+void ISaveableWindow::readVersionNumber(XmlStateDocument& document, int& version)
+{
+    document.readInt(QStringLiteral("VersionNumber"), version, QStringLiteral("-1"));
+}
+
+void allSaveableWindows(QVector<ISaveableWindow*>& windows)
+{
+    windows.clear();
+    for (ISaveableWindow* window = ISaveableWindow::firstWindow(); window;
+         window = window->nextWindow)
+        windows.append(window);
+}

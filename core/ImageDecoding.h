@@ -1,0 +1,26 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+class QImage;
+class QModelIndex;
+class QSize;
+
+// Decoding of images held as byte arrays (database cells). Every registered QImageReader
+// format is tried, detected from the bytes themselves.
+
+// Largest image a cell may decode to: bytes from a database are outside input, and a header
+// claiming huge dimensions must not make us allocate gigabytes.
+constexpr int MaxDecodedImageSide = 16384;
+constexpr qint64 MaxDecodedImageBytes = qint64(256) * 1024 * 1024;
+
+// True when an image of this size stays within the limits above (at 4 bytes a pixel).
+bool isDecodableImageSize(const QSize& size);
+
+// Decodes `bytes` into `image`; on failure leaves `image` untouched, returns false and, when
+// `error` is given, says why.
+bool decodeImageBytes(const QByteArray& bytes, QImage& image, QString* error = nullptr);
+
+// Decodes the display value of a cell when it is a byte array; false (image untouched) for any
+// other value and for bytes that are no image.
+bool loadImageFromIndex(const QModelIndex& index, QImage& image);

@@ -1,0 +1,78 @@
+#include "core/QSqlQueryModelFetchAll.h"
+
+#include <QSqlRecord>
+
+QSqlQueryModelFetchAll::QSqlQueryModelFetchAll(QObject* parent)
+    : QSqlQueryModel(parent)
+{
+}
+
+QSqlQueryModelFetchAll::~QSqlQueryModelFetchAll() = default;
+
+namespace {
+// Fetches one batch; false when the row count did not grow, so that a driver that keeps
+// claiming more rows without delivering any cannot hold a caller in its loop.
+bool fetchBatch(QSqlQueryModel* model)
+{
+    const int before = model->rowCount();
+    model->fetchMore();
+    return model->rowCount() > before;
+}
+}
+
+int rowCountFetchAll(QSqlQueryModel* model)
+{
+    if (!model || model->rowCount() == 0)
+        return 0;
+    while (model->canFetchMore() && fetchBatch(model)) { }
+    return model->rowCount();
+}
+
+int fetchUntil(QSqlQueryModel* model, int rows)
+{
+    if (!model || model->rowCount() == 0)
+        return 0;
+    while (model->canFetchMore() && model->rowCount() < rows && fetchBatch(model)) { }
+    return model->rowCount();
+}
+
+bool getColumnRange(QSqlQueryModel* model, int column, double& first, double& last)
+{
+    if (!model || column == -1)
+        return false;
+    const int rows = rowCountFetchAll(model);
+    const QVariant a = model->data(model->index(0, column));
+    const QVariant b = model->data(model->index(rows - 1, column));
+    if (a.isNull() || b.isNull())
+        return false;
+    bool okA = false;
+    bool okB = false;
+    const double valueA = a.toDouble(&okA);
+    const double valueB = b.toDouble(&okB);
+    if (!okA || !okB || !(valueB >= valueA))
+        return false;
+    first = valueA;
+    last = valueB;
+    return true;
+}
+
+bool getColumnRangeByName(QSqlQueryModel* model, const QString& columnName, double& first,
+    double& last)
+{
+    if (columnName.isEmpty())
+        return false;
+    return getColumnRange(model, findColumnIndex(model, columnName), first, last);
+}
+
+int findColumnIndex(QSqlQueryModel* model, const QString& name)
+{
+    if (!model)
+        return -1;
+    // QSqlRecord::indexOf ignores case; field names must match exactly here.
+    const QSqlRecord record = model->record();
+    for (int i = 0; i < record.count(); ++i) {
+        if (record.fieldName(i) == name)
+            return i;
+    }
+    return -1;
+}

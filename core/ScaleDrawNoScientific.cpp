@@ -1,0 +1,8 @@
+#include "core/ScaleDrawNoScientific.h"
+
+#include <QLocale>
+
+QwtText ScaleDrawNoScientific::label(double value) const
+{
+    return QwtText(QLocale::system().toString(value, 'g', 10));
+}

@@ -1,0 +1,8 @@
+#include "core/SqlIdentifier.h"
+
+QString quoteSqlIdentifier(const QString& name)
+{
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// Turns the text of an SQL editor into the statements that run, one by one.
+//
+// Text is cut after every ";" (no quoting is understood, so a ";" inside a string literal
+// cuts too). A piece holding only white space, comments and ";" is not a statement and is
+// dropped: the line break after the last ";" must not make a run fail.
+//
+// Statements are normalised so that they can be appended to an editor as one paragraph and
+// split back out unchanged: line breaks become "\n", surrounding white space goes, and a ";"
+// that sits on a line of its own (the editor's completion of a statement typed without one)
+// is joined to the statement.
+namespace StatementSplitter {
+
+// The normalised statements of a text, in order.
+QStringList split(const QString& text);
+
+// True when the text has something besides white space, comments and ";".
+bool isStatement(const QString& text);
+
+QString normalise(const QString& statement);
+
+// Two statements run the same when their keys are equal: the normalised text with its final
+// ";" made explicit, so "SELECT 1" and "SELECT 1\n;" are one statement.
+QString comparisonKey(const QString& statement);
+
+}

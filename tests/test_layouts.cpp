@@ -1,0 +1,500 @@
+#include "support/FakeSaveableWindow.h"
+#include "support/TestSupport.h"
+
+#include "app/Lumivane.h"
+#include "core/Workspace.h"
+#include "views/image/ImageViewer.h"
+#include "views/query/QueryInputTab.h"
+#include "views/query/SQLQueryTool.h"
+#include "widgets/StartupTips.h"
+
+#include <QDomDocument>
+#include <QMdiSubWindow>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+bool writeFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QDomElement rootOfFile(const QString& path)
+{
+    QDomDocument document;
+    if (!document.setContent(readFile(path)))
+        return QDomElement();
+    return document.documentElement();
+}
+
+QList<QDomElement> childElements(const QDomElement& parent, const QString& name)
+{
+    QList<QDomElement> result;
+    for (QDomElement e = parent.firstChildElement(name); !e.isNull();
+         e = e.nextSiblingElement(name))
+        result.append(e);
+    return result;
+}
+
+QString valueOf(const QDomElement& parent, const QString& key)
+{
+    return parent.firstChildElement(key).attribute("value");
+}
+
+QByteArray fakeElement(int typeId, const QString& title, const QString& payload)
+{
+    QByteArray xml = " <SaveableWindow>\n";
+    if (typeId != -1)
+        xml += QString("  <WindowTypeId type=\"int\" value=\"%1\"/>\n").arg(typeId).toUtf8();
+    if (!title.isNull())
+        xml += QString("  <WindowTitle type=\"QString\" value=\"%1\"/>\n").arg(title).toUtf8();
+    xml += "  <VersionNumber type=\"int\" value=\"0\"/>\n";
+    xml += QString("  <payload type=\"QString\" value=\"%1\"/>\n").arg(payload).toUtf8();
+    xml += " </SaveableWindow>\n";
+    return xml;
+}
+
+// Makes writes beyond `bytes` fail for as long as it lives, as a full disk would, whoever the
+// test runs as.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_previous;
+    void (*m_handler)(int);
+};
+
+}
+
+class TestLayouts : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void noWindowsNothingToSave();
+    void saveWritesLiveWindowsInCreationOrder();
+    void extensionAdded_data();
+    void extensionAdded();
+    void overwriteAskedForFinalName_data();
+    void overwriteAskedForFinalName();
+    void loadRecreatesAndRetitles();
+    void loadKeepingExistingWindows();
+    void newerVersionRefused();
+    void missingVersionAndUnknownIds();
+    void loadFaultsChangeNothing_data();
+    void loadFaultsChangeNothing();
+    void saveFaultsKeepOldFile_data();
+    void saveFaultsKeepOldFile();
+    void realWindowsRoundTrip();
+
+private:
+    FakeSaveableWindow* addFake(const QString& title, const QString& payload,
+        const QString& databaseName = QString());
+    QList<FakeSaveableWindow*> fakes() const;
+    QString saveLayout(const QString& typed);
+    void loadLayout(const QString& path);
+
+    QTemporaryDir* m_dir = nullptr;
+    ScriptedPrompts* m_prompts = nullptr;
+    Lumivane* m_main = nullptr;
+};
+
+void TestLayouts::init()
+{
+    m_dir = TestSupport::enterFreshWorkingDirectory();
+    QDir().mkpath("Layouts");
+    m_prompts = new ScriptedPrompts;
+    m_main = new Lumivane;
+    g_mainWindow = m_main;
+    for (StartupTips* tips : m_main->findChildren<StartupTips*>())
+        delete tips;
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main));
+    m_main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_main));
+    Lumivane* main = m_main;
+    FakeSaveableWindow::registerCreator([main](QWidget* w) { main->addWorkspaceWindow(w); });
+}
+
+void TestLayouts::cleanup()
+{
+    WindowFactories::unregisterCreator(FakeSaveableWindow::DefaultTypeId);
+    delete m_main;
+    m_main = nullptr;
+    g_mainWindow = nullptr;
+    QCOMPARE(m_prompts->unanswered, 0);
+    delete m_prompts;
+    QDir::setCurrent(QDir::tempPath());
+    delete m_dir;
+}
+
+FakeSaveableWindow* TestLayouts::addFake(const QString& title, const QString& payload,
+    const QString& databaseName)
+{
+    auto* window = new FakeSaveableWindow;
+    window->payload = payload;
+    window->databaseName = databaseName;
+    m_main->addWorkspaceWindow(window);
+    window->setWindowTitle(title);
+    m_main->workspace()->setActiveWindow(window);
+    return window;
+}
+
+QList<FakeSaveableWindow*> TestLayouts::fakes() const
+{
+    QList<FakeSaveableWindow*> result;
+    for (QWidget* window : m_main->workspace()->windowList())
+        if (auto* fake = dynamic_cast<FakeSaveableWindow*>(window))
+            result.append(fake);
+    return result;
+}
+
+QString TestLayouts::saveLayout(const QString& typed)
+{
+    m_prompts->answerText(typed);
+    m_main->on_actionSave_Layout_activated();
+    return typed;
+}
+
+void TestLayouts::loadLayout(const QString& path)
+{
+    m_prompts->answerText(path);
+    m_main->on_actionLoad_Layout_activated();
+}
+
+void TestLayouts::noWindowsNothingToSave()
+{
+    m_main->on_actionSave_Layout_activated();
+    QCOMPARE(m_prompts->asked.size(), 1);
+    QCOMPARE(m_prompts->asked[0].title, QString("No Windows"));
+    QCOMPARE(m_prompts->asked[0].text, QString("Nothing to save"));
+    QCOMPARE(m_prompts->asked[0].icon, QMessageBox::Information);
+}
+
+void TestLayouts::saveWritesLiveWindowsInCreationOrder()
+{
+    addFake("Alpha:1 one.db", "a", "one.db");
+    FakeSaveableWindow* b = addFake("Beta:2 ", "b");
+    addFake("Gamma", "c");
+    QPointer<FakeSaveableWindow> closed(b);
+    Workspace::frameOf(b)->close();
+    QTRY_VERIFY(closed.isNull());
+
+    const QString path = QDir::current().absoluteFilePath("Layouts/order.lvt");
+    saveLayout(path);
+    QCOMPARE(m_prompts->asked.size(), 1);
+    const ScriptedPrompts::Asked& asked = m_prompts->asked[0];
+    QCOMPARE(asked.kind, QString("save"));
+    QCOMPARE(asked.title, QString("Save layout"));
+    QCOMPARE(asked.initial, QString("Layouts"));
+    QCOMPARE(asked.filter, QString("Layouts (*.lvt);;All Files (*.*)"));
+    QVERIFY(!asked.confirmOverwrite);
+
+    const QDomElement root = rootOfFile(path);
+    QCOMPARE(root.tagName(), QString("Layout"));
+    QCOMPARE(valueOf(root, "ProductVersionName"), QString("Lumivane Beta 1"));
+    QCOMPARE(valueOf(root, "LayoutVersionNumber"), QString("0"));
+    const QList<QDomElement> windows = childElements(root, "SaveableWindow");
+    QCOMPARE(windows.size(), 2);
+    QCOMPARE(valueOf(windows[0], "WindowTitle"), QString("Alpha:1 one.db"));
+    QCOMPARE(valueOf(windows[0], "payload"), QString("a"));
+    QCOMPARE(valueOf(windows[1], "WindowTitle"), QString("Gamma"));
+    QCOMPARE(valueOf(windows[1], "WindowTypeId"), QString::number(FakeSaveableWindow::DefaultTypeId));
+}
+
+void TestLayouts::extensionAdded_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("none") << "foo" << "foo.lvt";
+    QTest::newRow("present") << "foo.lvt" << "foo.lvt";
+    QTest::newRow("upper case") << "foo.LVT" << "foo.LVT.lvt";
+    QTest::newRow("other") << "foo.xml" << "foo.xml.lvt";
+}
+
+void TestLayouts::extensionAdded()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    addFake("Alpha", "a");
+    saveLayout(QDir::current().absoluteFilePath("Layouts/" + typed));
+    QCOMPARE(rootOfFile("Layouts/" + written).tagName(), QString("Layout"));
+    QCOMPARE(QDir("Layouts").entryList(QDir::Files), QStringList(written));
+}
+
+void TestLayouts::overwriteAskedForFinalName_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("new file: no question") << false << int(QMessageBox::NoButton);
+    QTest::newRow("replace: yes") << true << int(QMessageBox::Yes);
+    QTest::newRow("replace: no") << true << int(QMessageBox::No);
+}
+
+void TestLayouts::overwriteAskedForFinalName()
+{
+    QFETCH(bool, exists);
+    QFETCH(int, answer);
+    addFake("Alpha", "a");
+    const QString finalPath = QDir::current().absoluteFilePath("Layouts/foo.lvt");
+    if (exists)
+        QVERIFY(writeFile(finalPath, "old"));
+    m_prompts->answerText(QDir::current().absoluteFilePath("Layouts/foo"));
+    if (answer != QMessageBox::NoButton)
+        m_prompts->answerButton(QMessageBox::StandardButton(answer));
+    m_main->on_actionSave_Layout_activated();
+
+    if (!exists) {
+        QCOMPARE(m_prompts->asked.size(), 1);
+        QCOMPARE(rootOfFile(finalPath).tagName(), QString("Layout"));
+        return;
+    }
+    QCOMPARE(m_prompts->asked.size(), 2);
+    QCOMPARE(m_prompts->asked[1].title, QString("Save layout"));
+    QCOMPARE(m_prompts->asked[1].text,
+        finalPath + " already exists.\nDo you want to replace it?");
+    if (answer == QMessageBox::Yes)
+        QCOMPARE(rootOfFile(finalPath).tagName(), QString("Layout"));
+    else
+        QCOMPARE(readFile(finalPath), QByteArray("old"));
+}
+
+void TestLayouts::loadRecreatesAndRetitles()
+{
+    addFake("Table:3 one.db", "first", "one.db");
+    addFake("Notes", "second");
+    const QString path = QDir::current().absoluteFilePath("Layouts/round.lvt");
+    saveLayout(path);
+
+    m_prompts->asked.clear();
+    m_prompts->answerText(path);
+    m_prompts->answerButton(QMessageBox::Yes);
+    m_main->on_actionLoad_Layout_activated();
+
+    QCOMPARE(m_prompts->titles(),
+        (QStringList { "Load layout", "Close existing windows?", "Layout Loaded" }));
+    QCOMPARE(m_prompts->asked[0].initial, QString("Layouts"));
+    QCOMPARE(m_prompts->asked[0].filter, QString());
+    QCOMPARE(m_prompts->asked[1].text, QString("Close existing windows before loading new layout?"));
+    QCOMPARE(m_prompts->asked[2].text, "Loaded layout " + path);
+    QCOMPARE(m_main->mostRecentLayoutPath(), QFileInfo(path).absolutePath());
+
+    const QList<FakeSaveableWindow*> loaded = fakes();
+    QCOMPARE(loaded.size(), 2);
+    QCOMPARE(loaded[0]->payload, QString("first"));
+    QCOMPARE(loaded[0]->loadedVersion, 0);
+    QCOMPARE(loaded[1]->payload, QString("second"));
+    // New numbers from the counter, the base of the saved title and the loaded database name.
+    const QRegularExpression table("^Table:(\\d+) one\\.db$");
+    const QRegularExpression notes("^Notes:(\\d+) $");
+    const QRegularExpressionMatch t = table.match(loaded[0]->windowTitle());
+    const QRegularExpressionMatch n = notes.match(loaded[1]->windowTitle());
+    QVERIFY2(t.hasMatch(), qPrintable(loaded[0]->windowTitle()));
+    QVERIFY2(n.hasMatch(), qPrintable(loaded[1]->windowTitle()));
+    QCOMPARE(n.captured(1).toInt(), t.captured(1).toInt() + 1);
+
+    // The next load starts in the folder of the last one.
+    m_prompts->asked.clear();
+    m_prompts->answerText(QString());
+    m_main->on_actionLoad_Layout_activated();
+    QCOMPARE(m_prompts->asked[0].initial, QFileInfo(path).absolutePath());
+}
+
+void TestLayouts::loadKeepingExistingWindows()
+{
+    addFake("Alpha", "a");
+    const QString path = QDir::current().absoluteFilePath("Layouts/keep.lvt");
+    saveLayout(path);
+    m_prompts->answerText(path);
+    m_prompts->answerButton(QMessageBox::No);
+    m_main->on_actionLoad_Layout_activated();
+    QCOMPARE(fakes().size(), 2);
+    QCOMPARE(fakes()[0]->windowTitle(), QString("Alpha"));
+}
+
+void TestLayouts::newerVersionRefused()
+{
+    addFake("Alpha", "a");
+    const QString path = QDir::current().absoluteFilePath("Layouts/newer.lvt");
+    QVERIFY(writeFile(path,
+        "<!DOCTYPE Lumivane1>\n<Layout>\n"
+        " <ProductVersionName type=\"QString\" value=\"Lumivane Beta 2\"/>\n"
+        " <LayoutVersionNumber type=\"int\" value=\"1\"/>\n"
+            + fakeElement(FakeSaveableWindow::DefaultTypeId, "Beta", "b") + "</Layout>\n"));
+    loadLayout(path);
+    QCOMPARE(m_prompts->titles(), (QStringList { "Load layout", "Cannot load layout" }));
+    const ScriptedPrompts::Asked& refused = m_prompts->asked[1];
+    QCOMPARE(refused.text,
+        QString("Layout was saved with incompatible/newer version Lumivane Beta 2 our version is "
+                "Lumivane Beta 1."));
+    QCOMPARE(refused.icon, QMessageBox::Warning);
+    QCOMPARE(refused.standardButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(fakes().size(), 1);
+}
+
+void TestLayouts::missingVersionAndUnknownIds()
+{
+    const QString path = QDir::current().absoluteFilePath("Layouts/odd.lvt");
+    QVERIFY(writeFile(path,
+        "<!DOCTYPE Lumivane1>\n<Layout>\n"
+            + fakeElement(9, "Nine:1 ", "skipped")
+            + fakeElement(FakeSaveableWindow::DefaultTypeId, "Kept:4 x", "one")
+            + fakeElement(-1, "No id", "skipped too")
+            + fakeElement(FakeSaveableWindow::DefaultTypeId, QString(), "untitled")
+            + "</Layout>\n"));
+    loadLayout(path);
+    QCOMPARE(m_prompts->titles(), (QStringList { "Load layout", "Layout Loaded" }));
+    const QList<FakeSaveableWindow*> loaded = fakes();
+    QCOMPARE(loaded.size(), 2);
+    QCOMPARE(loaded[0]->payload, QString("one"));
+    QVERIFY(loaded[0]->windowTitle().startsWith("Kept:"));
+    QVERIFY(loaded[1]->windowTitle().startsWith("Unknown window title:"));
+}
+
+void TestLayouts::loadFaultsChangeNothing_data()
+{
+    QTest::addColumn<QByteArray>("content"); // null: no file at all
+    QTest::addColumn<QStringList>("titles");
+    const QStringList parseFailure { "Load layout", "XML Parse failure", "Error" };
+    const QByteArray valid = "<!DOCTYPE Lumivane1>\n<Layout>\n"
+        + fakeElement(FakeSaveableWindow::DefaultTypeId, "New", "n") + "</Layout>\n";
+    QTest::newRow("not XML") << QByteArray("layout, but as plain text") << parseFailure;
+    QTest::newRow("empty file") << QByteArray("") << parseFailure;
+    QTest::newRow("truncated") << valid.left(valid.size() / 2) << parseFailure;
+    QTest::newRow("wrong root") << QByteArray(valid).replace("Layout>", "LumivaneProject>")
+                                << QStringList { "Load layout", "Error" };
+    QTest::newRow("missing file") << QByteArray() << QStringList { "Load layout", "Error" };
+}
+
+void TestLayouts::loadFaultsChangeNothing()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, titles);
+    addFake("Existing:1 ", "keep");
+    const QString path = QDir::current().absoluteFilePath("Layouts/fault.lvt");
+    if (!content.isNull())
+        QVERIFY(writeFile(path, content));
+    loadLayout(path);
+    QCOMPARE(m_prompts->titles(), titles);
+    QVERIFY(m_prompts->asked.last().text.startsWith("Failed to open " + path));
+    QCOMPARE(fakes().size(), 1);
+    QCOMPARE(fakes()[0]->windowTitle(), QString("Existing:1 "));
+    QVERIFY(m_main->mostRecentLayoutPath().isEmpty());
+}
+
+void TestLayouts::saveFaultsKeepOldFile_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("disk full") << "full";
+    QTest::newRow("read-only folder") << "readonly";
+    QTest::newRow("path is a folder") << "folder";
+    QTest::newRow("folder is a file") << "file";
+}
+
+void TestLayouts::saveFaultsKeepOldFile()
+{
+    QFETCH(QString, fault);
+    addFake("Alpha", "a");
+    QDir().mkpath("target");
+    QString path = QDir::current().absoluteFilePath("target/old.lvt");
+    const QByteArray old = "old layout";
+    QVERIFY(writeFile(path, old));
+    QScopedPointer<FileSizeLimit> limit;
+
+    if (fault == "full") {
+        limit.reset(new FileSizeLimit(old.size() + 1));
+    } else if (fault == "readonly") {
+        QFile::setPermissions("target", QFile::ReadOwner | QFile::ExeOwner);
+        if (QFileInfo("target").isWritable() || writeFile("target/probe", "x")) {
+            QFile::setPermissions("target", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QSKIP("Permissions do not bind this user (root)");
+        }
+    } else if (fault == "folder") {
+        path = QDir::current().absoluteFilePath("target/folder.lvt");
+        QVERIFY(QDir().mkpath(path));
+    } else {
+        path = QDir::current().absoluteFilePath("target/old.lvt/inner.lvt");
+    }
+
+    m_prompts->answerText(path);
+    if (QFileInfo(path).isFile())
+        m_prompts->answerButton(QMessageBox::Yes);
+    m_main->on_actionSave_Layout_activated();
+    limit.reset();
+    QFile::setPermissions("target", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QCOMPARE(m_prompts->asked.last().title, QString("Error"));
+    QVERIFY2(m_prompts->asked.last().text.startsWith("Failed to save " + path + "\n"),
+        qPrintable(m_prompts->asked.last().text));
+    QCOMPARE(readFile(QDir::current().absoluteFilePath("target/old.lvt")), old);
+    QCOMPARE(QDir("target").entryList(QDir::Files), QStringList("old.lvt"));
+}
+
+void TestLayouts::realWindowsRoundTrip()
+{
+    const QString db = QDir::current().absoluteFilePath("logger.db");
+    QVERIFY(TestSupport::writeLoggerDatabase(db, 6));
+    QVERIFY(m_main->loadDatabase(db));
+    SQLQueryTool* tool = m_main->openSQLQueryTool(QStringList(), QStringList(db));
+    QVERIFY(tool);
+    QPointer<SQLQueryTool> oldTool(tool);
+    tool->appendQueryText("SELECT * FROM functionCalls");
+    ImageViewer* viewer = m_main->createImageViewer();
+    QVERIFY(viewer);
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QVERIFY(image.save("picture.png"));
+    QVERIFY(viewer->loadFile(QDir::current().absoluteFilePath("picture.png")));
+
+    const QString path = QDir::current().absoluteFilePath("Layouts/real.lvt");
+    saveLayout(path);
+    QCOMPARE(childElements(rootOfFile(path), "SaveableWindow").size(), 2);
+
+    m_prompts->answerText(path);
+    m_prompts->answerButton(QMessageBox::Yes);
+    m_main->on_actionLoad_Layout_activated();
+    QCOMPARE(m_prompts->asked.last().title, QString("Layout Loaded"));
+
+    const QList<QWidget*> windows = m_main->workspace()->windowList();
+    QCOMPARE(windows.size(), 2);
+    auto* loadedTool = qobject_cast<SQLQueryTool*>(windows[0]);
+    auto* loadedViewer = qobject_cast<ImageViewer*>(windows[1]);
+    QVERIFY(oldTool.isNull()); // closed on "Close existing windows?"
+    QVERIFY(loadedTool);
+    QVERIFY(loadedViewer);
+    QVERIFY(loadedTool->windowTitle().startsWith("SQL Query Tool:"));
+    QVERIFY(loadedViewer->windowTitle().startsWith("Image Viewer:"));
+    QVERIFY(loadedViewer->windowTitle().endsWith(' '));
+    QueryInputTab* input = loadedTool->inputTabFor(db);
+    QVERIFY(input);
+    QVERIFY(input->editor.toPlainText().contains("SELECT * FROM functionCalls"));
+    QCOMPARE(loadedViewer->fileName(), QDir::current().absoluteFilePath("picture.png"));
+}
+
+LV_TEST_MAIN(TestLayouts)
+#include "test_layouts.moc"

@@ -1,0 +1,427 @@
+#include "support/TestSupport.h"
+
+#include "app/Lumivane.h"
+#include "core/Workspace.h"
+
+#include <QComboBox>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQueryModel>
+#include <QVBoxLayout>
+
+namespace {
+// Stands in for a plot: asks for a fixed size and takes whatever room the window gives it.
+class PlotArea : public QWidget
+{
+public:
+    explicit PlotArea(const QSize& hint)
+        : m_hint(hint)
+    {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    }
+    QSize sizeHint() const override { return m_hint; }
+    QSize minimumSizeHint() const override { return QSize(10, 10); }
+
+private:
+    QSize m_hint;
+};
+
+QWidget* plotWindow(const QSize& plotHint, PlotArea** plot)
+{
+    auto* window = new QWidget;
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    *plot = new PlotArea(plotHint);
+    layout->addWidget(*plot);
+    return window;
+}
+
+QStringList itemTexts(const QComboBox& box)
+{
+    QStringList texts;
+    for (int i = 0; i < box.count(); ++i)
+        texts << box.itemText(i);
+    return texts;
+}
+}
+
+class TestWorkspace : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void addedWindowsLiveInTheWorkspace();
+    void numberedTitlesShareOneCounter();
+    void windowsFoundByTitleBase_data();
+    void windowsFoundByTitleBase();
+    void fitSquaresThePlotArea_data();
+    void fitSquaresThePlotArea();
+    void fitKeepsTheFrameInsideTheMainWindow_data();
+    void fitKeepsTheFrameInsideTheMainWindow();
+    void fitIgnoresHiddenWindows();
+    void classifyColumns_data();
+    void classifyColumns();
+    void firstMatchingColumn_data();
+    void firstMatchingColumn();
+    void fillersPickPreferredColumns();
+    void fillersOnResultWithoutRows();
+    void selectComboBoxText();
+
+private:
+    QSqlQueryModel* query(const QString& sql);
+
+    QTemporaryDir* m_dir = nullptr;
+    Lumivane* m_main = nullptr;
+    QSqlQueryModel m_model;
+};
+
+void TestWorkspace::initTestCase()
+{
+    m_dir = TestSupport::enterFreshWorkingDirectory();
+    QSqlDatabase db = QSqlDatabase::addDatabase(SqliteDriver::Key, "workspace-test");
+    db.setDatabaseName(":memory:");
+    QVERIFY(db.open());
+}
+
+void TestWorkspace::init()
+{
+    m_main = new Lumivane;
+    g_mainWindow = m_main;
+    m_main->resize(1000, 700);
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main));
+}
+
+void TestWorkspace::cleanup()
+{
+    g_mainWindow = nullptr;
+    delete m_main;
+    m_main = nullptr;
+}
+
+void TestWorkspace::cleanupTestCase()
+{
+    m_model.clear();
+    QSqlDatabase::database("workspace-test").close();
+    delete m_dir;
+}
+
+QSqlQueryModel* TestWorkspace::query(const QString& sql)
+{
+    m_model.setQuery(sql, QSqlDatabase::database("workspace-test"));
+    return &m_model;
+}
+
+void TestWorkspace::addedWindowsLiveInTheWorkspace()
+{
+    QPointer<QWidget> first = new QWidget;
+    QPointer<QWidget> second = new QWidget;
+    m_main->addWorkspaceWindow(first);
+    m_main->addWorkspaceWindow(second);
+    QCOMPARE(m_main->workspace()->windowList(), (QList<QWidget*>() << first << second));
+    QVERIFY(first->isVisible());
+    QVERIFY(Workspace::frameOf(first)->isVisible());
+    QVERIFY(first->testAttribute(Qt::WA_DeleteOnClose));
+
+    // Closing a window deletes it and its frame.
+    QPointer<QMdiSubWindow> frame = Workspace::frameOf(first);
+    first->close();
+    QTRY_VERIFY(!first);
+    QTRY_VERIFY(!frame);
+    QCOMPARE(m_main->workspace()->windowList(), QList<QWidget*>() << second);
+}
+
+void TestWorkspace::numberedTitlesShareOneCounter()
+{
+    auto* a = new QWidget;
+    auto* b = new QWidget;
+    m_main->addWorkspaceWindow(a);
+    m_main->addWorkspaceWindow(b);
+    m_main->setNumberedWindowTitle(a, "Line Graph", "/data/log.db");
+    m_main->setNumberedWindowTitle(b, "Table", QString());
+    QCOMPARE(a->windowTitle(), QString("Line Graph:1 /data/log.db"));
+    QCOMPARE(b->windowTitle(), QString("Table:2 "));
+
+    // Closing windows does not give numbers back.
+    a->close();
+    QTRY_COMPARE(m_main->workspace()->windowList().size(), 1);
+    auto* c = new QWidget;
+    m_main->addWorkspaceWindow(c);
+    m_main->setNumberedWindowTitle(c, "Line Graph", "x");
+    QCOMPARE(c->windowTitle(), QString("Line Graph:3 x"));
+
+    // A new main window starts again at 1.
+    Lumivane other;
+    QWidget d;
+    other.setNumberedWindowTitle(&d, "Pie Chart", "y");
+    QCOMPARE(d.windowTitle(), QString("Pie Chart:1 y"));
+    g_mainWindow = m_main;
+}
+
+void TestWorkspace::windowsFoundByTitleBase_data()
+{
+    QTest::addColumn<QStringList>("open");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("found");
+    const QStringList open { "Line Graph:4 /data/a.db", "Table:7 ", "Image Viewer" };
+    QTest::newRow("same base, other number and suffix") << open << "Line Graph:99 other" << true;
+    QTest::newRow("base alone") << open << "Line Graph" << true;
+    QTest::newRow("title without colon") << open << "Image Viewer" << true;
+    QTest::newRow("title without colon vs numbered") << open << "Image Viewer:2 z" << true;
+    QTest::newRow("case differs") << open << "line graph:4 /data/a.db" << false;
+    QTest::newRow("prefix of a base") << open << "Line:1 " << false;
+    QTest::newRow("longer base") << open << "Table Window:1 " << false;
+    QTest::newRow("no windows") << QStringList() << "Table:7 " << false;
+}
+
+void TestWorkspace::windowsFoundByTitleBase()
+{
+    QFETCH(QStringList, open);
+    QFETCH(QString, title);
+    QFETCH(bool, found);
+    for (const QString& t : open) {
+        auto* window = new QWidget;
+        window->setWindowTitle(t);
+        m_main->addWorkspaceWindow(window);
+    }
+    QCOMPARE(m_main->hasWindowTitled(title), found);
+}
+
+void TestWorkspace::fitSquaresThePlotArea_data()
+{
+    QTest::addColumn<QSize>("plotHint");
+    QTest::addColumn<QSize>("growth");
+    QTest::newRow("wide plot grows in height") << QSize(400, 300) << QSize(0, 100);
+    QTest::newRow("tall plot grows in width") << QSize(250, 320) << QSize(70, 0);
+    QTest::newRow("square plot keeps its size") << QSize(300, 300) << QSize(0, 0);
+}
+
+void TestWorkspace::fitSquaresThePlotArea()
+{
+    QFETCH(QSize, plotHint);
+    QFETCH(QSize, growth);
+    PlotArea* plot = nullptr;
+    QWidget* window = plotWindow(plotHint, &plot);
+    m_main->addWorkspaceWindow(window);
+    QMdiSubWindow* frame = Workspace::frameOf(window);
+    frame->resize(600, 600);
+    QCoreApplication::processEvents();
+
+    fitWindowToWorkspace(window, plot);
+    QCOMPARE(frame->size(), frame->sizeHint() + growth);
+    const int side = qMax(plotHint.width(), plotHint.height());
+    QCOMPARE(plot->size(), QSize(side, side));
+}
+
+void TestWorkspace::fitKeepsTheFrameInsideTheMainWindow_data()
+{
+    QTest::addColumn<QSize>("plotHint");
+    QTest::addColumn<QPoint>("start");
+    QTest::addColumn<bool>("movedLeft");
+    QTest::addColumn<bool>("movedUp");
+    QTest::newRow("inside stays") << QSize(200, 200) << QPoint(30, 40) << false << false;
+    QTest::newRow("over the right edge") << QSize(200, 200) << QPoint(900, 40) << true << false;
+    QTest::newRow("over the bottom") << QSize(200, 200) << QPoint(30, 600) << false << true;
+    QTest::newRow("wider than the main window") << QSize(1200, 100) << QPoint(50, 50) << true
+                                                << true;
+}
+
+void TestWorkspace::fitKeepsTheFrameInsideTheMainWindow()
+{
+    QFETCH(QSize, plotHint);
+    QFETCH(QPoint, start);
+    QFETCH(bool, movedLeft);
+    QFETCH(bool, movedUp);
+    PlotArea* plot = nullptr;
+    QWidget* window = plotWindow(plotHint, &plot);
+    m_main->addWorkspaceWindow(window);
+    QMdiSubWindow* frame = Workspace::frameOf(window);
+    frame->move(start);
+
+    fitWindowToWorkspace(window, plot);
+    const QSize size = frame->frameSize();
+    const int W = m_main->width();
+    const int H = m_main->height();
+    QCOMPARE(frame->x(), movedLeft ? qMax(0, W - size.width()) : start.x());
+    QCOMPARE(frame->y(), movedUp ? qMax(0, H - size.height() - 54) : start.y());
+    QVERIFY(frame->x() >= 0 && frame->y() >= 0);
+    if (size.width() <= W)
+        QVERIFY(frame->x() + size.width() <= W);
+}
+
+void TestWorkspace::fitIgnoresHiddenWindows()
+{
+    PlotArea* plot = nullptr;
+    QWidget* window = plotWindow(QSize(400, 300), &plot);
+    m_main->addWorkspaceWindow(window);
+    QMdiSubWindow* frame = Workspace::frameOf(window);
+    frame->hide();
+    frame->setGeometry(900, 650, 123, 77);
+    fitWindowToWorkspace(window, plot);
+    QCOMPARE(frame->geometry(), QRect(900, 650, 123, 77));
+
+    // Outside the workspace the window itself is fitted.
+    PlotArea* loosePlot = nullptr;
+    QScopedPointer<QWidget> loose(plotWindow(QSize(300, 250), &loosePlot));
+    loose->show();
+    QVERIFY(QTest::qWaitForWindowExposed(loose.data()));
+    fitWindowToWorkspace(loose.data(), loosePlot);
+    QCOMPARE(loosePlot->size(), QSize(300, 300));
+}
+
+void TestWorkspace::classifyColumns_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("all");
+    QTest::addColumn<QStringList>("numeric");
+    QTest::addColumn<QList<int>>("numericColumns");
+    QTest::addColumn<QStringList>("other");
+    QTest::addColumn<QList<int>>("otherColumns");
+    QTest::addColumn<int>("timeColumn");
+
+    QTest::newRow("mixed types")
+        << "SELECT 1 AS a, 'text' AS b, 2.5 AS c, NULL AS d, x'00ff' AS e"
+        << QStringList { "a", "b", "c", "d", "e" } << QStringList { "a", "c" }
+        << QList<int> { 0, 2 } << QStringList { "b", "d", "e" } << QList<int> { 1, 3, 4 } << -1;
+    QTest::newRow("preferred time column wins over position")
+        << "SELECT 1 AS x, 2 AS TimestampNumeric, 3 AS y"
+        << QStringList { "x", "TimestampNumeric", "y" }
+        << QStringList { "x", "TimestampNumeric", "y" } << QList<int> { 0, 1, 2 }
+        << QStringList() << QList<int>() << 1;
+    QTest::newRow("time index counts numeric names only")
+        << "SELECT 'n' AS name, 5 AS Timestamp" << QStringList { "name", "Timestamp" }
+        << QStringList { "Timestamp" } << QList<int> { 1 } << QStringList { "name" }
+        << QList<int> { 0 } << 0;
+    QTest::newRow("repeated name listed once")
+        << "SELECT 1 AS a, 2 AS a, 'x' AS a" << QStringList { "a" } << QStringList { "a" }
+        << QList<int> { 0 } << QStringList { "a" } << QList<int> { 2 } << -1;
+    QTest::newRow("no rows: every column is other")
+        << "SELECT 1 AS x, 2 AS TimestampNumeric WHERE 0" << QStringList { "x", "TimestampNumeric" }
+        << QStringList() << QList<int>() << QStringList { "x", "TimestampNumeric" }
+        << QList<int> { 0, 1 } << -1;
+}
+
+void TestWorkspace::classifyColumns()
+{
+    QFETCH(QString, sql);
+    QFETCH(QStringList, all);
+    QFETCH(QStringList, numeric);
+    QFETCH(QList<int>, numericColumns);
+    QFETCH(QStringList, other);
+    QFETCH(QList<int>, otherColumns);
+    QFETCH(int, timeColumn);
+
+    QSqlQueryModel* model = query(sql);
+    QVERIFY2(!model->lastError().isValid(), qPrintable(model->lastError().text()));
+    QStringList gotAll, gotNumeric, gotOther;
+    QList<int> gotNumericColumns, gotOtherColumns;
+    int gotTime = 42;
+    m_main->classifyColumns(model, gotAll, gotNumeric, gotNumericColumns, gotOther,
+        gotOtherColumns, gotTime);
+    QCOMPARE(gotAll, all);
+    QCOMPARE(gotNumeric, numeric);
+    QCOMPARE(gotNumericColumns, numericColumns);
+    QCOMPARE(gotOther, other);
+    QCOMPARE(gotOtherColumns, otherColumns);
+    QCOMPARE(gotTime, timeColumn);
+}
+
+void TestWorkspace::firstMatchingColumn_data()
+{
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<int>("list");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("case ignored") << QStringList { "a", "positionx" } << int(ProjectSettings::X)
+                                  << 1;
+    QTest::newRow("list order decides") << QStringList { "X", "Timestamp", "PositionX" }
+                                        << int(ProjectSettings::X) << 2;
+    QTest::newRow("first of two equal names") << QStringList { "fps", "FPS" }
+                                              << int(ProjectSettings::Y) << 0;
+    QTest::newRow("later preferred name") << QStringList { "Timestamp", "other" }
+                                          << int(ProjectSettings::Time) << 0;
+    QTest::newRow("no match") << QStringList { "a", "b" } << int(ProjectSettings::Color) << -1;
+    QTest::newRow("no columns") << QStringList() << int(ProjectSettings::Magnitude) << -1;
+    QTest::newRow("list out of range") << QStringList { "Color" } << 6 << -1;
+}
+
+void TestWorkspace::firstMatchingColumn()
+{
+    QFETCH(QStringList, columns);
+    QFETCH(int, list);
+    QFETCH(int, expected);
+    QCOMPARE(m_main->settings().firstMatchingColumn(columns, list), expected);
+}
+
+void TestWorkspace::fillersPickPreferredColumns()
+{
+    QSqlQueryModel* model = query("SELECT 1 AS x, 2 AS PositionY, 3 AS TimestampNumeric, "
+                                  "4 AS Intensity, 'red' AS name, 'blue' AS color");
+    QComboBox x, y, z, time;
+    z.addItem("stale");
+    QCOMPARE(m_main->fillAxisColumnComboBoxes(model, &x, &y, &z, &time), 1 | 2 | 8);
+    const QStringList numeric { "x", "PositionY", "TimestampNumeric", "Intensity" };
+    for (QComboBox* box : { &x, &y, &z, &time })
+        QCOMPARE(itemTexts(*box), numeric);
+    QCOMPARE(x.currentText(), QString("x"));
+    QCOMPARE(y.currentText(), QString("PositionY"));
+    QCOMPARE(z.currentIndex(), 0); // no default: the first name stays current
+    QCOMPARE(time.currentText(), QString("TimestampNumeric"));
+    QCOMPARE(m_main->fillAxisColumnComboBoxes(model, nullptr, nullptr, &z, nullptr), 0);
+
+    QComboBox magnitude, symbol, color;
+    m_main->fillMagnitudeColumnComboBox(model, &magnitude);
+    m_main->fillSymbolMagnitudeComboBox(model, &symbol);
+    m_main->fillColorColumnComboBox(model, &color);
+    QCOMPARE(itemTexts(magnitude), numeric);
+    QCOMPARE(magnitude.currentText(), QString("Intensity"));
+    QCOMPARE(itemTexts(symbol), numeric);
+    QCOMPARE(symbol.currentText(), QString("Intensity"));
+    QCOMPARE(itemTexts(color), (QStringList { "name", "color" }));
+    QCOMPARE(color.currentText(), QString("color"));
+
+    // The settings in force decide.
+    ProjectSettings settings = m_main->settings();
+    settings.columnLists[ProjectSettings::Magnitude] = QStringList { "PositionY" };
+    m_main->settings() = settings;
+    m_main->fillMagnitudeColumnComboBox(model, &magnitude);
+    QCOMPARE(magnitude.currentText(), QString("PositionY"));
+}
+
+void TestWorkspace::fillersOnResultWithoutRows()
+{
+    QSqlQueryModel* model = query("SELECT 1 AS x, 2 AS Magnitude, 'c' AS Color WHERE 0");
+    QComboBox x, y, z, time, magnitude, color;
+    QCOMPARE(m_main->fillAxisColumnComboBoxes(model, &x, &y, &z, &time), 0);
+    m_main->fillMagnitudeColumnComboBox(model, &magnitude);
+    m_main->fillColorColumnComboBox(model, &color);
+    for (QComboBox* box : { &x, &y, &z, &time, &magnitude }) {
+        QCOMPARE(box->count(), 0);
+        QCOMPARE(box->currentIndex(), -1);
+    }
+    QCOMPARE(itemTexts(color), (QStringList { "x", "Magnitude", "Color" }));
+    QCOMPARE(color.currentText(), QString("Color"));
+}
+
+void TestWorkspace::selectComboBoxText()
+{
+    QComboBox box;
+    box.addItems({ "alpha", "Beta", "gamma" });
+    box.setCurrentIndex(0);
+    ::selectComboBoxText(&box, "gamma");
+    QCOMPARE(box.currentIndex(), 2);
+    ::selectComboBoxText(&box, "beta"); // case counts
+    QCOMPARE(box.currentIndex(), 2);
+    ::selectComboBoxText(&box, "gam"); // whole text only
+    QCOMPARE(box.currentIndex(), 2);
+    ::selectComboBoxText(&box, "Beta");
+    QCOMPARE(box.currentIndex(), 1);
+}
+
+LV_TEST_MAIN(TestWorkspace)
+#include "test_workspace.moc"

@@ -1,0 +1,625 @@
+#include "views/query/SQLQueryTool.h"
+
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTreeWidgetItem>
+
+#include "app/Lumivane.h"
+#include "core/QSqlQueryModelFetchAll.h"
+#include "core/SqlIdentifier.h"
+#include "core/SqliteDriver.h"
+#include "core/StatementSplitter.h"
+#include "core/XmlStateDocument.h"
+#include "views/query/QueryInputTab.h"
+#include "views/query/QueryOutputTab.h"
+#include "views/query/SQLQueryToolOutputTab.h"
+
+namespace {
+
+const char* const tableListQuery = "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name;";
+const char* const probeConnection = "TEMP";
+
+QStringList loadedDatabases()
+{
+    return g_mainWindow ? g_mainWindow->databases() : QStringList();
+}
+
+// The tab text of a database: its file name, whichever separator the path uses.
+QString tabTitleFor(const QString& databaseName)
+{
+    QString title = databaseName;
+    title = title.mid(title.lastIndexOf(QLatin1Char('/')) + 1);
+    title = title.mid(title.lastIndexOf(QLatin1Char('\\')) + 1);
+    return title;
+}
+
+QTreeWidgetItem* topLevelItemOf(QTreeWidgetItem* item)
+{
+    while (item->parent())
+        item = item->parent();
+    return item;
+}
+
+}
+
+SQLQueryTool::SQLQueryTool(QWidget* parent, Qt::WindowFlags flags)
+    : QMainWindow(parent, flags)
+{
+    setupUi(this);
+    const int designerPage = sqlEntryTabWidget->indexOf(tab);
+    sqlEntryTabWidget->removeTab(designerPage);
+    delete tab;
+    tab = nullptr;
+    connectActions();
+}
+
+SQLQueryTool::~SQLQueryTool()
+{
+    deleteTreeItems();
+}
+
+void SQLQueryTool::connectActions()
+{
+    connect(actionHow_Do_I, &QAction::triggered, this, &SQLQueryTool::on_actionHow_Do_I_activated);
+    connect(actionQuery, &QAction::triggered, this, &SQLQueryTool::on_actionQuery_activated);
+    connect(actionNew, &QAction::triggered, this, &SQLQueryTool::on_actionNew_activated);
+    connect(actionTable, &QAction::triggered, this, &SQLQueryTool::on_actionTable_activated);
+    connect(actionLine_Graph, &QAction::triggered, this, &SQLQueryTool::on_actionLine_Graph_activated);
+    connect(actionHistogram, &QAction::triggered, this, &SQLQueryTool::on_actionHistogram_activated);
+    connect(actionPie_Chart, &QAction::triggered, this, &SQLQueryTool::on_actionPie_Chart_activated);
+    connect(actionHeat_Map, &QAction::triggered, this, &SQLQueryTool::on_actionHeat_Map_activated);
+    connect(actionBubble_Chart, &QAction::triggered, this, &SQLQueryTool::on_actionBubble_Chart_activated);
+    connect(actionScatter_Plot, &QAction::triggered, this, &SQLQueryTool::on_actionScatter_Plot_activated);
+    connect(actionWizard, &QAction::triggered, this, &SQLQueryTool::on_actionWizard_activated);
+
+    // The Edit menu works on the editor of the current input tab; the editors keep their own keys.
+    auto onEditor = [this](void (QPlainTextEdit::*operation)()) {
+        return [this, operation]() {
+            if (QueryInputTab* input = currentInputTab())
+                (input->editor.*operation)();
+        };
+    };
+    connect(actionUndo, &QAction::triggered, this, onEditor(&QPlainTextEdit::undo));
+    connect(actionRedo, &QAction::triggered, this, onEditor(&QPlainTextEdit::redo));
+    connect(actionCut, &QAction::triggered, this, onEditor(&QPlainTextEdit::cut));
+    connect(actionCopy, &QAction::triggered, this, onEditor(&QPlainTextEdit::copy));
+    connect(actionPaste, &QAction::triggered, this, onEditor(&QPlainTextEdit::paste));
+    connect(actionClear, &QAction::triggered, this, [this]() {
+        if (QueryInputTab* input = currentInputTab())
+            input->replaceText(QString());
+    });
+    connect(actionSelect_All, &QAction::triggered, this, onEditor(&QPlainTextEdit::selectAll));
+}
+
+QueryInputTab* SQLQueryTool::currentInputTab() const
+{
+    return dynamic_cast<QueryInputTab*>(sqlEntryTabWidget->currentWidget());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Input tabs
+
+void SQLQueryTool::addDatabaseTab(const QString& databaseName)
+{
+    if (databaseName.isEmpty() || inputTabFor(databaseName))
+        return;
+    auto* input = new QueryInputTab(databaseName);
+    const int index = sqlEntryTabWidget->addTab(input, tabTitleFor(databaseName));
+    sqlEntryTabWidget->setTabToolTip(index, databaseName);
+    input->setToolTip(databaseName);
+    rebuildDatabaseTree();
+    treeWidget->expandToDepth(0);
+}
+
+void SQLQueryTool::addDatabaseTabs(const QStringList& databaseNames)
+{
+    for (const QString& name : databaseNames) {
+        if (!inputTabFor(name))
+            addDatabaseTab(name);
+    }
+}
+
+bool SQLQueryTool::removeDatabaseTabs(const QString& databaseName)
+{
+    QueryInputTab* input = inputTabFor(databaseName);
+    if (!input)
+        return false;
+    sqlEntryTabWidget->removeTab(sqlEntryTabWidget->indexOf(input));
+    delete input;
+
+    int index = 0;
+    while (index < tabWidget->count() - 1) {
+        auto* page = dynamic_cast<QueryOutputTab*>(tabWidget->widget(index));
+        if (page && page->databaseName == databaseName)
+            removeResultPage(index);
+        else
+            ++index;
+    }
+    rebuildDatabaseTree();
+    treeWidget->expandToDepth(0);
+    return true;
+}
+
+void SQLQueryTool::appendQueryText(const QString& text)
+{
+    QVector<QueryInputTab*> tabs;
+    if (inputTabs(tabs) > 0)
+        tabs.last()->editor.appendPlainText(text);
+}
+
+int SQLQueryTool::inputTabs(QVector<QueryInputTab*>& tabs) const
+{
+    tabs.clear();
+    for (int i = 0; i < sqlEntryTabWidget->count(); ++i) {
+        if (auto* input = dynamic_cast<QueryInputTab*>(sqlEntryTabWidget->widget(i)))
+            tabs.append(input);
+    }
+    return tabs.size();
+}
+
+QueryInputTab* SQLQueryTool::inputTabFor(const QString& databaseName) const
+{
+    for (int i = 0; i < sqlEntryTabWidget->count(); ++i) {
+        auto* input = dynamic_cast<QueryInputTab*>(sqlEntryTabWidget->widget(i));
+        if (input && input->databaseName == databaseName)
+            return input;
+    }
+    return nullptr;
+}
+
+QueryInputTab* SQLQueryTool::showInputTab(const QString& databaseName)
+{
+    QueryInputTab* input = inputTabFor(databaseName);
+    if (input)
+        sqlEntryTabWidget->setCurrentWidget(input);
+    return input;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Database tree
+
+void SQLQueryTool::deleteTreeItems()
+{
+    treeWidget->clear();
+}
+
+SQLQueryTool::ColumnIcon SQLQueryTool::columnIconForType(const QString& declaredType)
+{
+    if (declaredType.isEmpty())
+        return UndefinedColumn;
+    const QString type = declaredType.toLower();
+    if (type == QLatin1String("blob") || type == QLatin1String("bytea"))
+        return ImageColumn;
+    static const char* const numberTypes[] = { "smallint", "integer", "bigint", "decimal",
+        "numeric", "real", "double precision", "serial", "bigserial" };
+    for (const char* number : numberTypes) {
+        if (type == QLatin1String(number))
+            return NumberColumn;
+    }
+    return TextColumn;
+}
+
+void SQLQueryTool::rebuildDatabaseTree()
+{
+    deleteTreeItems();
+
+    const QIcon tableIcon("Resources/sql_table.png");
+    const QIcon columnIcons[] = { QIcon("Resources/sql_column_image.png"),
+        QIcon("Resources/sql_column_text.png"), QIcon("Resources/sql_column_number.png"),
+        QIcon("Resources/sql_column_undefined.png") };
+    const QIcon databaseIcon("Resources/sql_database.png");
+
+    for (const QString& path : loadedDatabases()) {
+        auto* databaseItem = new QTreeWidgetItem(treeWidget);
+        databaseItem->setText(0, path);
+        databaseItem->setIcon(0, databaseIcon);
+        databaseItem->setToolTip(0, path);
+        {
+            // Read-only: SQLite would otherwise create an empty file where a loaded database
+            // has been moved or deleted since.
+            QSqlDatabase db = QSqlDatabase::addDatabase(SqliteDriver::Key, probeConnection);
+            db.setConnectOptions("QSQLITE_OPEN_READONLY");
+            db.setDatabaseName(path);
+            const bool opened = db.open();
+            QSqlQuery tables(db);
+            if (opened)
+                tables.exec(tableListQuery);
+            QList<QTreeWidgetItem*> tableItems;
+            while (tables.isActive() && tables.next()) {
+                auto* tableItem = new QTreeWidgetItem(databaseItem);
+                tableItem->setText(0, tables.value(0).toString());
+                tableItem->setIcon(0, tableIcon);
+                tableItems.append(tableItem);
+            }
+            tables.finish();
+
+            for (QTreeWidgetItem* tableItem : tableItems) {
+                QSqlQuery columns(db);
+                columns.exec("PRAGMA table_info(" + quoteSqlIdentifier(tableItem->text(0)) + ");");
+                while (columns.next()) {
+                    auto* columnItem = new QTreeWidgetItem(tableItem);
+                    columnItem->setText(0, columns.value(1).toString());
+                    columnItem->setIcon(0, columnIcons[columnIconForType(columns.value(2).toString())]);
+                }
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(probeConnection);
+    }
+}
+
+void SQLQueryTool::on_updateTreeView_released()
+{
+    rebuildDatabaseTree();
+}
+
+void SQLQueryTool::selectDatabaseItem(int index)
+{
+    if (QTreeWidgetItem* item = treeWidget->topLevelItem(index)) {
+        item->setSelected(true);
+        item->setExpanded(true);
+    }
+}
+
+void SQLQueryTool::deselectAllTreeItems(QTreeWidget* tree)
+{
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = tree->topLevelItem(i);
+        item->setSelected(false);
+        setSubtreeSelected(item, false);
+    }
+}
+
+void SQLQueryTool::setSubtreeSelected(QTreeWidgetItem* item, bool selected)
+{
+    for (int i = 0; i < item->childCount(); ++i) {
+        QTreeWidgetItem* child = item->child(i);
+        setSubtreeSelected(child, selected);
+        child->setSelected(selected);
+    }
+}
+
+void SQLQueryTool::setAncestorsSelected(QTreeWidgetItem* item, bool selected)
+{
+    for (QTreeWidgetItem* up = item->parent(); up; up = up->parent())
+        up->setSelected(selected);
+}
+
+bool SQLQueryTool::isSubtreeSelected(QTreeWidgetItem* item)
+{
+    if (item->isSelected())
+        return true;
+    for (int i = 0; i < item->childCount(); ++i) {
+        if (isSubtreeSelected(item->child(i)))
+            return true;
+    }
+    return false;
+}
+
+void SQLQueryTool::on_treeWidget_itemClicked(QTreeWidgetItem* item, int column)
+{
+    if (!item)
+        return;
+    if (item->parent()) {
+        if (item->isSelected()) {
+            setSubtreeSelected(item, false);
+            setAncestorsSelected(item, false);
+        }
+        QTreeWidgetItem* databaseItem = topLevelItemOf(item);
+        for (int i = 0; i < treeWidget->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* other = treeWidget->topLevelItem(i);
+            if (other != databaseItem)
+                setSubtreeSelected(other, false);
+        }
+        generateQuery(databaseItem);
+        return;
+    }
+
+    for (int i = 0; i < treeWidget->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* top = treeWidget->topLevelItem(i);
+        setSubtreeSelected(top, false);
+        if (top != item)
+            top->setSelected(false);
+    }
+    const QString databaseName = item->text(0);
+    addDatabaseTabs(QStringList(databaseName));
+    executeQueries(QStringList(tableListQuery), QStringList(databaseName), true);
+}
+
+QString SQLQueryTool::selectStatement(const QVector<TableSelection>& selection, int limit)
+{
+    const int n = selection.size();
+    QString tables;
+    QString columns;
+    for (const TableSelection& chosen : selection) {
+        const QString table = quoteSqlIdentifier(chosen.table);
+        if (!tables.isEmpty())
+            tables += ", ";
+        tables += table;
+        if (!chosen.columns.isEmpty()) {
+            for (const QString& column : chosen.columns) {
+                if (!columns.isEmpty())
+                    columns += ", ";
+                if (n > 1)
+                    columns += table + ".";
+                columns += quoteSqlIdentifier(column);
+            }
+        } else {
+            if (!columns.isEmpty())
+                columns += ", ";
+            columns += n == 1 ? QStringLiteral("*") : table + ".*";
+        }
+    }
+    if (columns.isEmpty())
+        return QString();
+    QString statement = "SELECT " + columns + " FROM " + tables;
+    if (limit > 0)
+        statement += " LIMIT " + QString::number(limit);
+    return statement + ";";
+}
+
+void SQLQueryTool::generateQuery(QTreeWidgetItem* databaseItem)
+{
+    QVector<TableSelection> selection;
+    for (int t = 0; t < databaseItem->childCount(); ++t) {
+        QTreeWidgetItem* tableItem = databaseItem->child(t);
+        if (!isSubtreeSelected(tableItem))
+            continue;
+        TableSelection chosen;
+        chosen.table = tableItem->text(0);
+        for (int c = 0; c < tableItem->childCount(); ++c) {
+            if (tableItem->child(c)->isSelected())
+                chosen.columns << tableItem->child(c)->text(0);
+        }
+        selection.append(chosen);
+    }
+    const QString statement = selectStatement(selection, limitRowsToSpinBox->value());
+    if (statement.isEmpty())
+        return;
+
+    QueryInputTab* input = showInputTab(databaseItem->text(0));
+    if (!input)
+        return;
+    if (g_mainWindow)
+        g_mainWindow->setLastQuery(statement);
+    input->replaceText(statement);
+    execute(false);
+}
+
+void SQLQueryTool::on_limitRowsToSpinBox_editingFinished()
+{
+    const QList<QTreeWidgetItem*> selected = treeWidget->selectedItems();
+    if (!selected.isEmpty())
+        generateQuery(topLevelItemOf(selected.first()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Running statements
+
+void SQLQueryTool::on_actionQuery_activated()
+{
+    execute(true);
+}
+
+void SQLQueryTool::execute(bool setLastQuery)
+{
+    QStringList queries;
+    QStringList databases;
+    collectInputQueries(queries, databases, false);
+    executeQueries(queries, databases, setLastQuery);
+}
+
+void SQLQueryTool::splitStatements(const QString& text, QStringList& queries,
+    const QString& databaseName, QStringList& databases)
+{
+    for (const QString& statement : StatementSplitter::split(text)) {
+        queries << statement;
+        databases << databaseName;
+    }
+}
+
+void SQLQueryTool::collectInputQueries(QStringList& queries, QStringList& databases,
+    bool keepEmptyTabs) const
+{
+    queries.clear();
+    databases.clear();
+    QVector<QueryInputTab*> tabs;
+    inputTabs(tabs);
+    for (QueryInputTab* input : tabs) {
+        const int before = queries.size();
+        splitStatements(input->editor.toPlainText(), queries, input->databaseName, databases);
+        if (queries.size() == before && keepEmptyTabs) {
+            queries << QString();
+            databases << input->databaseName;
+        }
+    }
+}
+
+void SQLQueryTool::executeQueries(const QStringList& queries, const QStringList& databases,
+    bool setLastQuery)
+{
+    addDatabaseTabs(databases);
+
+    QStringList runQueries;
+    QStringList runDatabases;
+    for (int i = 0; i < queries.size(); ++i) {
+        if (!StatementSplitter::isStatement(queries.at(i)))
+            continue;
+        runQueries << queries.at(i);
+        runDatabases << databases.value(i);
+    }
+    if (runQueries.isEmpty())
+        return;
+
+    if (runDatabases == lastRunDatabases && runQueries.size() == lastRunQueries.size()) {
+        bool same = true;
+        for (int i = 0; same && i < runQueries.size(); ++i) {
+            same = StatementSplitter::comparisonKey(runQueries.at(i))
+                == StatementSplitter::comparisonKey(lastRunQueries.at(i));
+        }
+        if (same)
+            return;
+    }
+
+    // Write the run back into the input tabs of its databases, one paragraph per statement.
+    QVector<QueryInputTab*> tabs;
+    inputTabs(tabs);
+    for (QueryInputTab* input : tabs) {
+        if (!runDatabases.contains(input->databaseName))
+            continue;
+        QStringList paragraphs;
+        for (int i = 0; i < runQueries.size(); ++i) {
+            if (runDatabases.at(i) != input->databaseName)
+                continue;
+            runQueries[i] = StatementSplitter::normalise(runQueries.at(i));
+            paragraphs << runQueries.at(i);
+            if (!runQueries.at(i).endsWith(QLatin1Char(';'), Qt::CaseInsensitive))
+                paragraphs << QStringLiteral(";");
+        }
+        input->replaceText(paragraphs.join(QLatin1Char('\n')));
+    }
+
+    QVector<QSqlQueryModelFetchAll*> models;
+    for (int i = 0; i < runQueries.size(); ++i) {
+        // Held by the tool until its page takes it, so that nothing of a failed run can linger.
+        auto* model = new QSqlQueryModelFetchAll(this);
+        QString error;
+        QSqlDatabase db = QSqlDatabase::database(runDatabases.at(i), false);
+        if (db.isValid() && !db.isOpen() && !QFileInfo::exists(runDatabases.at(i))) {
+            // Opening would create an empty database where the loaded file was moved or
+            // deleted; report it in SQLite's own words instead.
+            error = QStringLiteral("unable to open database file");
+        } else {
+            model->setQuery(runQueries.at(i), QSqlDatabase::database(runDatabases.at(i), true));
+            if (model->lastError().isValid())
+                error = model->lastError().databaseText();
+        }
+        if (!error.isEmpty()) {
+            QString message = error;
+            if (runQueries.size() > 1)
+                message = QString("Query %1: ").arg(i + 1) + message;
+            delete model;
+            qDeleteAll(models);
+            listWidget->addItem(message);
+            listWidget->setCurrentRow(listWidget->count() - 1);
+            tabWidget->setCurrentIndex(tabWidget->count() - 1);
+            return;
+        }
+        models.append(model);
+    }
+
+    if (setLastQuery && g_mainWindow) {
+        for (const QString& statement : runQueries)
+            g_mainWindow->setLastQuery(statement);
+    }
+
+    for (int index = tabWidget->count() - 2; index >= 0; --index)
+        removeResultPage(index);
+    for (int i = 0; i < models.size(); ++i) {
+        auto* page = new QueryOutputTab(runDatabases.at(i), models.at(i)->query().lastQuery(),
+            models.at(i));
+        tabWidget->insertTab(i, page, QString("Result %1").arg(i + 1));
+        connect(page->outputTab->tableView, &QTableView::doubleClicked, this,
+            &SQLQueryTool::on_tableView_doubleClicked);
+        page->setWhatsThis(tr("Result of the currently executed SQL query. Read-only."));
+    }
+    tabWidget->setCurrentIndex(0);
+
+    lastRunQueries = runQueries;
+    lastRunDatabases = runDatabases;
+}
+
+void SQLQueryTool::removeResultPage(int index)
+{
+    QWidget* page = tabWidget->widget(index);
+    tabWidget->removeTab(index);
+    // The page owns its view and the view's model; a new run must not leave them behind.
+    delete page;
+}
+
+void SQLQueryTool::collectResultQueries(QStringList& queries, QStringList& databases) const
+{
+    queries.clear();
+    databases.clear();
+    for (int i = 0; i < tabWidget->count() - 1; ++i) {
+        if (auto* page = dynamic_cast<QueryOutputTab*>(tabWidget->widget(i))) {
+            queries << page->query;
+            databases << page->databaseName;
+        }
+    }
+}
+
+int SQLQueryTool::resultTabs(QVector<QueryOutputTab*>& tabs) const
+{
+    tabs.clear();
+    for (int i = 0; i < tabWidget->count(); ++i)
+        tabs.append(dynamic_cast<QueryOutputTab*>(tabWidget->widget(i)));
+    return tabs.size();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saved state
+
+void SQLQueryTool::save(XmlStateDocument& document)
+{
+    writeWindowTypeId(document);
+    writeWindowTitle(document, this);
+    writeVersionNumber(document);
+
+    QStringList queries;
+    QStringList databases;
+    collectInputQueries(queries, databases, true);
+    document.writeStringList("databases", databases);
+    document.writeStringList("queries", queries);
+    document.writeSpinBox("limitRowsToSpinBox", limitRowsToSpinBox);
+
+    for (QTreeWidgetItem* item : treeWidget->selectedItems()) {
+        document.setCurrent(document.createChild("SelectedTreeItems"));
+        document.writeString("SelectedItem", item->text(0));
+        QList<int> indices;
+        for (QTreeWidgetItem* at = item; at; at = at->parent()) {
+            indices.prepend(at->parent() ? at->parent()->indexOfChild(at)
+                                         : treeWidget->indexOfTopLevelItem(at));
+        }
+        document.writeIntList("Indices", indices);
+        document.toParent();
+    }
+}
+
+void SQLQueryTool::load(XmlStateDocument& document)
+{
+    int version = 0;
+    readVersionNumber(document, version);
+
+    QStringList databases;
+    QStringList queries;
+    document.readStringList("databases", databases, false);
+    document.readStringList("queries", queries, false);
+    executeQueries(queries, databases, false);
+
+    deselectAllTreeItems(treeWidget);
+    document.readSpinBox("limitRowsToSpinBox", limitRowsToSpinBox, "1000");
+
+    if (!document.firstChild("SelectedTreeItems"))
+        return;
+    do {
+        QString text;
+        QList<int> indices;
+        document.readString("SelectedItem", text, QString());
+        document.readIntList("Indices", indices, false);
+        if (indices.isEmpty() || indices.first() < 0 || indices.first() >= treeWidget->topLevelItemCount())
+            continue;
+        QTreeWidgetItem* item = treeWidget->topLevelItem(indices.first());
+        for (int level = 1; item && level < indices.size(); ++level) {
+            item->setExpanded(true);
+            const int child = indices.at(level);
+            item = child >= 0 && child < item->childCount() ? item->child(child) : nullptr;
+        }
+        if (item && item->text(0) == text)
+            item->setSelected(true);
+    } while (document.nextSibling("SelectedTreeItems"));
+    document.toParent();
+}
