@@ -13,6 +13,7 @@
 
 class AnimatedModel;
 class ImageViewer;
+class PieWindow;
 class QtColorComboBox;
 class SQLQueryTool;
 class TableWindow;
@@ -132,6 +133,7 @@ public:
     // --- View factories: a new window on the (query, database) pairs, shown in the
     // workspace; the caller gives it its numbered title ---
     TableWindow* createTableWindow(QStringList queries, QStringList databases);
+    PieWindow* createPieWindow(QStringList queries, QStringList databases);
 
     // --- Workspace services ---
     void addWorkspaceWindow(QWidget* window);

@@ -5,6 +5,7 @@
 
 #include "core/ISaveableWindow.h"
 #include "core/WindowFactories.h"
+#include "views/pie/PieWindow.h"
 #include "views/table/TableWindow.h"
 
 namespace {
@@ -29,6 +30,13 @@ bool registerViewCreators()
                                 : nullptr;
         },
         &databaseNameOf<TableWindow>);
+    WindowFactories::registerCreator(
+        PieWindowType,
+        []() -> ISaveableWindow* {
+            return g_mainWindow ? g_mainWindow->createPieWindow(QStringList(), QStringList())
+                                : nullptr;
+        },
+        &databaseNameOf<PieWindow>);
     return true;
 }
 
@@ -39,6 +47,14 @@ bool registerViewCreators()
 TableWindow* Lumivane::createTableWindow(QStringList queries, QStringList databases)
 {
     auto* window = new TableWindow(this, Qt::WindowStaysOnTopHint);
+    window->initialize(queries, databases);
+    addWorkspaceWindow(window);
+    return window;
+}
+
+PieWindow* Lumivane::createPieWindow(QStringList queries, QStringList databases)
+{
+    auto* window = new PieWindow(this, Qt::WindowStaysOnTopHint);
     window->initialize(queries, databases);
     addWorkspaceWindow(window);
     return window;

@@ -9,7 +9,6 @@
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 
-#include <sqlite3.h>
 
 namespace {
 const int kRows = 1000000;
@@ -43,27 +42,9 @@ void BM_FetchAllModel(benchmark::State& state)
 void BM_RawSqliteStep(benchmark::State& state)
 {
     const QString path = BenchSupport::cachedStatisticsDatabase(kRows, false);
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     int rows = 0;
-    for (auto _ : state) {
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, kQuery, -1, &stmt, nullptr);
-        rows = 0;
-        const int columns = sqlite3_column_count(stmt);
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            // Read every cell as the model does, so both sides touch the same values.
-            for (int c = 0; c < columns; ++c) {
-                if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
-                    benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
-                else
-                    benchmark::DoNotOptimize(sqlite3_column_double(stmt, c));
-            }
-            ++rows;
-        }
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
+    for (auto _ : state)
+        rows = BenchSupport::rawFetchAll(path, kQuery);
     state.counters["rows"] = rows;
     state.counters["peakMiB"] = BenchSupport::peakMemoryMiB();
 }

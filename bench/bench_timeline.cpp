@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -107,8 +108,10 @@ double microsecondsSince(Clocked::time_point start)
     return std::chrono::duration<double, std::micro>(Clocked::now() - start).count();
 }
 
-// Arguments: models, rows, bursty. Each frame moves the time by about 1/997 of the span with
-// loop on, so the frames cover the whole span (and wrap) instead of one corner of it.
+// Arguments: models, rows, bursty. Every frame advances 33 ms at 1000 time units per second
+// (interval 30 at 30 FPS) from a start time taken from a low-discrepancy sequence over the
+// span, so that even a handful of frames samples the whole span; the search cost depends
+// heavily on where the time lies in bursty data. Placing the time is not timed.
 void BM_Frame(benchmark::State& state)
 {
     const int modelCount = int(state.range(0));
@@ -119,19 +122,26 @@ void BM_Frame(benchmark::State& state)
     Lumivane& window = *fixture.window;
     window.loopAnimationToolButton->setChecked(true);
     window.playbackFPSSpinBox->setValue(30);
+    window.timestampIntervalSpinBox->setValue(30);
     window.playAnimationToolButton->click(); // recomputes the range and starts the clock
-    const double span = window.timelineSlider->maximum() - window.timelineSlider->minimum();
+    const double low = window.timelineSlider->minimum();
+    const double span = window.timelineSlider->maximum() - low;
     const qint64 elapsed = 33;
-    window.timestampIntervalSpinBox->setValue(30.0 * span / (997.0 * elapsed));
+    const double golden = 0.6180339887498949;
+    double position = 0;
 
     std::vector<double> frames;
     for (auto _ : state) {
+        position += golden;
+        position -= std::floor(position);
+        window.timelineSlider->setValue(low + position * span);
         fixture.clock.advance(elapsed);
         const auto start = Clocked::now();
         window.animationTimerUpdate();
         frames.push_back(microsecondsSince(start));
     }
     state.counters["median_us"] = median(frames);
+    state.counters["frames"] = double(frames.size());
     state.counters["peakMiB"] = BenchSupport::peakMemoryMiB();
     state.SetLabel(bursty ? "bursty" : "even");
 }

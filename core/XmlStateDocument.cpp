@@ -63,7 +63,9 @@ bool XmlStateDocument::saveFile(const QString& path) const
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const QByteArray bytes = m_document.toByteArray(1);
-    if (file.write(bytes) != bytes.size()) {
+    // QSaveFile::commit() does not notice a failed flush of its buffer (a full disk), and would
+    // replace the file with a truncated one; flush first and check.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         file.cancelWriting();
         return false;
     }

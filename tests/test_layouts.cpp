@@ -1,4 +1,5 @@
 #include "support/FakeSaveableWindow.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestSupport.h"
 
 #include "app/Lumivane.h"
@@ -11,8 +12,6 @@
 #include <QDomDocument>
 #include <QMdiSubWindow>
 
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -63,29 +62,6 @@ QByteArray fakeElement(int typeId, const QString& title, const QString& payload)
     return xml;
 }
 
-// Makes writes beyond `bytes` fail for as long as it lives, as a full disk would, whoever the
-// test runs as.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    rlimit m_previous;
-    void (*m_handler)(int);
-};
 
 }
 

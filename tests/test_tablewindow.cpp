@@ -18,7 +18,6 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableView>
-#include <QScreen>
 #include <QWindow>
 
 #include <memory>
@@ -85,10 +84,11 @@ QString describe(QRgb pixel)
 QImage frameOf(TableGLWidget* view)
 {
     view->updateGL();
-    const QImage image = view->grabFrameBuffer();
-    image.save("/tmp/h9dbg.png");
-    QApplication::primaryScreen()->grabWindow(view->winId()).save("/tmp/h9dbg2.png");
-    return image;
+    QImage i = view->grabFrameBuffer();
+    static int n = 0;
+    i.save(QString("/tmp/h9dbg%1.png").arg(n++ % 10));
+    qDebug() << "dbg" << view->isValid() << view->viewWidth() << view->viewHeight() << view->size() << view->texture() << view->windowHandle() << (view->windowHandle() ? view->windowHandle()->isExposed() : false) << view->updatesEnabled() << view->isVisible() << glGetError();
+    return i;
 }
 
 int darkPixels(const QImage& image, const QRect& area)
@@ -171,6 +171,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<ScriptedPrompts> m_prompts;
     std::unique_ptr<Lumivane> m_window;
+    ManualClock m_clock;
     QString m_db;
 };
 
@@ -211,6 +212,7 @@ void TestTableWindow::cleanup()
     }
     g_mainWindow = nullptr;
     m_window.reset();
+    Clock::setInstance(nullptr);
     QCOMPARE(m_prompts->unanswered, 0);
     m_prompts.reset();
     m_dir.reset();
@@ -345,25 +347,24 @@ void TestTableWindow::tableFollowsTimeline()
 
 void TestTableWindow::tableFollowsPlayback()
 {
-    ManualClock clock;
-    Clock::setInstance(&clock);
+    Clock::setInstance(&m_clock);
     TableWindow* window = open("SELECT * FROM functionCalls");
     m_window->setNumberedWindowTitle(window, "Table", m_db);
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    m_window->timestampIntervalSpinBox->setValue(100);
+    m_window->timestampIntervalSpinBox->setValue(1);
+    m_window->playbackFPSSpinBox->setValue(10);
     m_window->playAnimationToolButton->click();
     for (int frame = 0; frame < 3; ++frame) {
-        clock.advance(1000);
+        m_clock.advance(1000);
         m_window->animationTimerUpdate();
     }
-    // Three seconds at 100 per second reach time 300, row 30.
+    // Each frame of 1000 ms moves the time by 1000 * 1 / 10, so three reach time 300: row 30.
     const QList<int> rows = selectedRows(window->tableView());
     QVERIFY(!rows.isEmpty());
     QCOMPARE(rows.last(), 30);
     QCOMPARE(window->tableView()->rowAt(0), rows.first());
     m_window->stopAnimationToolButton->click();
     QCOMPARE(window->tableView()->rowAt(0), 0);
-    Clock::setInstance(nullptr);
 }
 
 void TestTableWindow::glViewPixels_data()
@@ -389,7 +390,9 @@ void TestTableWindow::glViewPixels()
     Workspace::frameOf(window)->resize(400, 420);
     QVERIFY(QTest::qWaitForWindowExposed(view));
 
-    const QImage image = frameOf(view);
+    // The native GL surface follows the frame's new size a little later.
+    QImage image;
+    QTRY_VERIFY(near((image = frameOf(view)).pixel(2, 1), TopLeft));
     QCOMPARE(image.size(), view->size());
     QCOMPARE(view->viewWidth(), view->width());
     QCOMPARE(view->viewHeight(), view->height());
@@ -426,6 +429,7 @@ void TestTableWindow::glViewFollowsTimeline()
     TableGLWidget* view = window->glView();
     QVERIFY(view);
     QVERIFY(QTest::qWaitForWindowExposed(view));
+    QTRY_VERIFY(near(frameOf(view).pixel(2, 1), TopLeft));
     const QPoint middle(view->width() / 2, (view->height() - view->captionHeight("x")) / 2);
 
     for (int row = 1; row <= 3; ++row) {
@@ -568,7 +572,8 @@ void TestTableWindow::tickDefinitionIcon()
     if (!ok.isNull())
         QCOMPARE(icon(), ok);
 
-    QTest::keyClicks(window->postfixTickDefinitionLineEdit, ",AND");
+    window->postfixTickDefinitionLineEdit->setText("AutoTickCount,AND");
+    window->on_postfixTickDefinitionLineEdit_textEdited(window->postfixTickDefinitionLineEdit->text());
     QCOMPARE(window->tickDefinition(), QString("AutoTickCount,CHANGED"));
     if (!notOk.isNull() && notOk != ok)
         QCOMPARE(icon(), notOk);

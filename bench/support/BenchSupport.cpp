@@ -72,6 +72,32 @@ QString cachedStatisticsDatabase(int rows, bool bursty)
     return path;
 }
 
+int rawFetchAll(const QString& path, const char* query)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        return -1;
+    sqlite3_stmt* stmt = nullptr;
+    int rows = -1;
+    if (sqlite3_prepare_v2(db, query, -1, &stmt, nullptr) == SQLITE_OK) {
+        rows = 0;
+        const int columns = sqlite3_column_count(stmt);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            // Read every cell as the query model does, so both sides touch the same values.
+            for (int c = 0; c < columns; ++c) {
+                if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
+                    benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+                else
+                    benchmark::DoNotOptimize(sqlite3_column_double(stmt, c));
+            }
+            ++rows;
+        }
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return rows;
+}
+
 double peakMemoryMiB()
 {
     QFile status("/proc/self/status");

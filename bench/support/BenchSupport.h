@@ -13,6 +13,10 @@ bool writeStatisticsTable(const QString& path, int rows, bool bursty);
 // Path of a cached benchmark database in the system temp folder (made once per machine).
 QString cachedStatisticsDatabase(int rows, bool bursty);
 
+// Steps through every row of `query` with the raw sqlite3 API, reading every cell; returns
+// the row count (-1 on failure).
+int rawFetchAll(const QString& path, const char* query);
+
 // Peak resident set size of this process so far, in MiB (VmHWM).
 double peakMemoryMiB();
 }

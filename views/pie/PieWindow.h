@@ -1,0 +1,76 @@
+#pragma once
+#include <QList>
+#include <QMainWindow>
+#include <QStringList>
+
+#include "core/AnimatedModel.h"
+#include "core/AnimatedModelList.h"
+#include "core/ISaveableWindow.h"
+#include "views/pie/PieSlice.h"
+#include "ui_PieWindow.h"
+
+class PieWidget;
+
+// A child window showing one query result as a pie chart with a legend. The dock's three
+// combo boxes choose the columns of each slice's label, value and (optionally) colour. It
+// follows the timeline, computing the slices again from the rows of each step, and is its
+// own (single) animated model.
+class PieWindow : public QMainWindow,
+                  public Ui::PieWindowClass,
+                  public ISaveableWindow,
+                  public AnimatedModelList,
+                  public AnimatedModel
+{
+    Q_OBJECT
+public:
+    explicit PieWindow(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~PieWindow() override;
+
+    // Runs every (query, database) pair on the window's model, so the last pair that runs
+    // decides the result, then builds the pie. Called once, right after construction.
+    void initialize(const QStringList& queries, const QStringList& databaseNames);
+    // The label combo lists every column, the value combo the numeric ones and the colour
+    // combo the others plus "<AutoSelect>" (current unless a preferred colour column exists).
+    void fillColumnComboBoxes();
+    // Computes the slices of the rows shown now from the chosen columns.
+    void updateSlices();
+
+    // The slices of the last computation, largest value first.
+    const QList<PieSlice>& orderedSlices() const { return m_orderedSlices; }
+    PieWidget* pieWidget() const { return m_pieWidget; }
+    bool isFilling() const { return m_filling; }
+
+    // AnimatedModelList: the window is its only model.
+    AnimatedModel* modelAt(int index) override { return this; }
+    int modelCount() override { return 1; }
+
+    // AnimatedModel
+    void setAnimationRange(int firstRow, int lastRow, double firstTimestamp,
+        double lastTimestamp) override;
+    void stopAnimation() override;
+
+    // ISaveableWindow
+    void save(XmlStateDocument& document) override;
+    void load(XmlStateDocument& document) override;
+    int windowTypeId() override { return PieWindowType; }
+    int versionNumber() override { return 0; }
+
+    static const char* const AutoSelectText;
+
+public slots:
+    void on_labelColumnCombobox_currentIndexChanged(const QString& text);
+    void on_valueColumnCombobox_currentIndexChanged(const QString& text);
+    void on_colorColumnCombobox_currentIndexChanged(const QString& text);
+    void on_actionEdit_SQL_triggered(bool checked);
+    void on_actionEdit_Tick_triggered(bool checked);
+    void on_actionShow_Columns_toggled(bool checked);
+
+private:
+    void runQueries(const QStringList& queries, const QStringList& databaseNames);
+    void recomputeAndRepaint();
+    void repaintPie();
+
+    QList<PieSlice> m_orderedSlices;
+    bool m_filling = false;
+    PieWidget* m_pieWidget = nullptr;
+};
