@@ -135,6 +135,17 @@ public:
     TableWindow* createTableWindow(QStringList queries, QStringList databases);
     PieWindow* createPieWindow(QStringList queries, QStringList databases);
 
+    // --- Opening query results as a view (the SQL query tool's open-as actions) ---
+    enum ResultView { TableResult, LineGraphResult, HistogramResult, SymbolChartResult,
+        PieChartResult, HeatMapResult, ScatterPlotResult };
+    // False for views whose windows this build does not have.
+    bool hasResultView(ResultView view) const;
+    // The view's window on the complete (query, database) pairs, made by its factory and
+    // shown in the workspace but not titled; `databaseName` gets the database the window
+    // reports for its title. Null when the build has no such view.
+    QWidget* openResultView(ResultView view, const QStringList& queries,
+        const QStringList& databases, QString& databaseName);
+
     // --- Workspace services ---
     void addWorkspaceWindow(QWidget* window);
     void setNumberedWindowTitle(QWidget* window, const QString& base, const QString& suffix);

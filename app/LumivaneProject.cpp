@@ -1,5 +1,6 @@
 #include "app/Lumivane.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 
 #include "core/Prompts.h"
@@ -15,6 +16,14 @@ const int maxRecentProjects = 5;
 
 // Projects written by the earlier root name still open.
 bool isProjectRoot(const QString& name) { return name == projectRoot || name == "Project"; }
+
+// QMainWindow::restoreState trusts its input (a damaged dock area number indexes past an
+// array), so the dock and toolbar state is only restored when it is the one this program wrote.
+QString stateChecksum(const QByteArray& state)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(state, QCryptographicHash::Sha1).toHex());
+}
+const char* const stateChecksumKey = "layout_data_sha1";
 }
 
 // --- Recent projects ---
@@ -74,7 +83,9 @@ void Lumivane::writeProject(XmlStateDocument& document)
     document.writeString("ProductVersionName", productVersionName);
     document.writeInt("LayoutVersionNumber", 0);
     document.writeByteArray("geo_data", saveGeometry());
-    document.writeByteArray("layout_data", saveState(0));
+    const QByteArray state = saveState(0);
+    document.writeByteArray("layout_data", state);
+    document.writeString(stateChecksumKey, stateChecksum(state));
     m_settings.write(document);
     document.writeStringList("Databases", m_databases);
     document.writeString("mostRecentProjectPath", m_mostRecentProjectPath);
@@ -125,8 +136,11 @@ bool Lumivane::readProject(XmlStateDocument& document)
     QByteArray state;
     document.readByteArray("geo_data", geometry, false);
     document.readByteArray("layout_data", state, false);
+    QString checksum;
+    document.readString(stateChecksumKey, checksum, QString());
     restoreGeometry(geometry);
-    restoreState(state, 0);
+    if (checksum == stateChecksum(state))
+        restoreState(state, 0);
 
     m_settings.read(document);
     document.setCurrent(root);

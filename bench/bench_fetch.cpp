@@ -5,6 +5,7 @@
 #include "core/AnimatedModel.h"
 #include "core/QSqlQueryModelFetchAll.h"
 #include "core/SqliteDriver.h"
+#include "core/TimestampColumnIndex.h"
 
 #include <QRandomGenerator>
 #include <QSqlDatabase>
@@ -68,10 +69,47 @@ void BM_FindRowsAtTimestamp(benchmark::State& state)
     }
     state.SetLabel(bursty ? "bursty" : "even");
 }
+
+// The same calls through the cell-by-cell walk, which serves columns the index cannot take.
+void BM_FindRowsAtTimestampWalk(benchmark::State& state)
+{
+    const bool bursty = state.range(0) == 1;
+    AnimatedModel model;
+    model.setQuery(kQuery, QString(), openConnection(bursty));
+    QSqlQueryModel* rows = model.model();
+    rowCountFetchAll(rows);
+    const int column = findColumnIndex(rows, "TimestampNumeric");
+    double first = 0, last = 0;
+    getColumnRange(rows, column, first, last);
+    QRandomGenerator random(42);
+    int firstRow = 0, lastRow = 0;
+    double firstTs = 0, lastTs = 0;
+    for (auto _ : state) {
+        const double t = first + random.generateDouble() * (last - first);
+        benchmark::DoNotOptimize(
+            findRowsAtTimestampWalk(rows, column, t, firstRow, lastRow, firstTs, lastTs));
+    }
+    state.SetLabel(bursty ? "bursty" : "even");
+}
+
+// The one-time copy of the timestamp column that the first search after a query pays.
+void BM_FindRowsAtTimestampIndexBuild(benchmark::State& state)
+{
+    AnimatedModel model;
+    model.setQuery(kQuery, QString(), openConnection(state.range(0) == 1));
+    rowCountFetchAll(model.model());
+    const int column = findColumnIndex(model.model(), "TimestampNumeric");
+    for (auto _ : state) {
+        TimestampColumnIndex index;
+        benchmark::DoNotOptimize(index.prepare(model.model(), column));
+    }
+}
 }
 
 BENCHMARK(BM_FetchAllModel)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RawSqliteStep)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FindRowsAtTimestamp)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindRowsAtTimestampWalk)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindRowsAtTimestampIndexBuild)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 LV_BENCHMARK_MAIN()

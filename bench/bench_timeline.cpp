@@ -13,6 +13,7 @@
 #include "core/Clock.h"
 #include "core/QSqlQueryModelFetchAll.h"
 #include "core/SqliteDriver.h"
+#include "core/TimestampColumnIndex.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -74,7 +75,10 @@ public:
         QDir::setCurrent(m_previousDir);
     }
 
-    void addModels(int count, const char* query, const QString& tickDefinition)
+    // Fetches every model, then runs one search on each outside the timing: whatever a model
+    // prepares on its first search is a one-off cost, reported as "first_search_ms".
+    void addModels(benchmark::State& state, int count, const char* query,
+        const QString& tickDefinition)
     {
         for (int i = 0; i < count; ++i) {
             auto model = std::make_unique<QuietModel>();
@@ -82,6 +86,12 @@ public:
             rowCountFetchAll(model->model());
             models.push_back(std::move(model));
         }
+        window->recomputeTimelineRange();
+        const auto start = std::chrono::steady_clock::now();
+        window->syncModelsToSlider();
+        state.counters["first_search_ms"]
+            = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                  .count();
     }
 
     QTemporaryDir m_dir;
@@ -118,7 +128,7 @@ void BM_Frame(benchmark::State& state)
     const int rows = int(state.range(1));
     const bool bursty = state.range(2) != 0;
     Fixture fixture(rows, bursty);
-    fixture.addModels(modelCount, TimestampQuery, QString());
+    fixture.addModels(state, modelCount, TimestampQuery, QString());
     Lumivane& window = *fixture.window;
     window.loopAnimationToolButton->setChecked(true);
     window.playbackFPSSpinBox->setValue(30);
@@ -154,7 +164,7 @@ void BM_StepForward(benchmark::State& state)
     const int rows = int(state.range(1));
     const bool bursty = state.range(2) != 0;
     Fixture fixture(rows, bursty);
-    fixture.addModels(modelCount, TickQuery, fixture.window->settings().postfixTickDefinition);
+    fixture.addModels(state, modelCount, TickQuery, fixture.window->settings().postfixTickDefinition);
     Lumivane& window = *fixture.window;
     window.recomputeTimelineRange();
 
@@ -182,7 +192,7 @@ void BM_SyncModelsToSlider(benchmark::State& state)
     const int modelCount = int(state.range(0));
     const int rows = int(state.range(1));
     Fixture fixture(rows, false);
-    fixture.addModels(modelCount, TimestampQuery, QString());
+    fixture.addModels(state, modelCount, TimestampQuery, QString());
     Lumivane& window = *fixture.window;
     window.recomputeTimelineRange();
     const double low = window.timelineSlider->minimum();
@@ -199,13 +209,14 @@ void BM_SyncModelsToSlider(benchmark::State& state)
     state.counters["median_us"] = median(calls);
 }
 
-// The rows at a random time: the interpolated walk of the model against reading the column
-// from row 0 until the time is passed. Arguments: rows, bursty, linear (1) or walk (0).
+// The rows at a random time: the model's own search (method 0), reading the column from row 0
+// until the time is passed (1), and the cell-by-cell interpolated walk (2).
+// Arguments: rows, bursty, method.
 void BM_Search(benchmark::State& state)
 {
     const int rows = int(state.range(0));
     const bool bursty = state.range(1) != 0;
-    const bool linear = state.range(2) != 0;
+    const int method = int(state.range(2));
     const QString path = BenchSupport::cachedStatisticsDatabase(rows, bursty);
     const QString connection = "bench-search";
     {
@@ -222,20 +233,29 @@ void BM_Search(benchmark::State& state)
         double last = 0;
         getColumnRangeByName(result, Column, first, last);
         QRandomGenerator random(11);
-
-        std::vector<double> calls;
         int firstRow = 0;
         int lastRow = 0;
         double firstTs = 0;
         double lastTs = 0;
+        if (method == 0) {
+            // Whatever the model prepares on its first search is a one-off cost.
+            const auto start = Clocked::now();
+            model.findRowsAtTimestamp(Column, first, firstRow, lastRow, firstTs, lastTs);
+            state.counters["first_call_ms"] = microsecondsSince(start) / 1000.0;
+        }
+
+        std::vector<double> calls;
         for (auto _ : state) {
             const double t = first + random.generateDouble() * (last - first);
             const auto start = Clocked::now();
-            if (linear) {
+            if (method == 1) {
                 int row = 0;
                 while (row < n && result->data(result->index(row, 0)).toDouble() <= t)
                     ++row;
                 benchmark::DoNotOptimize(row);
+            } else if (method == 2) {
+                benchmark::DoNotOptimize(findRowsAtTimestampWalk(result, 0, t, firstRow, lastRow,
+                    firstTs, lastTs));
             } else {
                 benchmark::DoNotOptimize(
                     model.findRowsAtTimestamp(Column, t, firstRow, lastRow, firstTs, lastTs));
@@ -243,7 +263,8 @@ void BM_Search(benchmark::State& state)
             calls.push_back(microsecondsSince(start));
         }
         state.counters["median_us"] = median(calls);
-        state.SetLabel(QString("%1%2").arg(bursty ? "bursty" : "even", linear ? " linear" : " walk")
+        static const char* const methods[] = { " model", " linear", " walk" };
+        state.SetLabel(QString("%1%2").arg(bursty ? "bursty" : "even", methods[method])
                            .toStdString());
     }
     QSqlDatabase::removeDatabase(connection);
@@ -269,8 +290,8 @@ void searchArguments(benchmark::internal::Benchmark* b)
 {
     for (int bursty : { 0, 1 })
         for (int rows : { 100000, 1000000 })
-            for (int linear : { 0, 1 })
-                b->Args({ rows, bursty, linear });
+            for (int method : { 0, 1, 2 })
+                b->Args({ rows, bursty, method });
 }
 
 }

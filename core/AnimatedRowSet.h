@@ -3,6 +3,7 @@
 
 #include "core/PostfixTickDefinition.h"
 #include "core/QSqlQueryModelFetchAll.h"
+#include "core/TimestampColumnIndex.h"
 
 class StateReader;
 class StateWriter;
@@ -68,4 +69,9 @@ protected:
     // Fetching more rows does not change the result, so read-only callers may fetch.
     mutable QSqlQueryModelFetchAll m_model;
     QString m_databaseName;
+
+private:
+    // The timestamp column of m_model as doubles for the row search; declared after the model
+    // so that it lets go of the model's signals first.
+    mutable TimestampColumnIndex m_timestampIndex;
 };

@@ -392,7 +392,7 @@ void TestProjects::saveQuitReopenViaRecentProjects()
         keys << e.tagName();
     QCOMPARE(keys,
         (QStringList { "ProductVersionName", "LayoutVersionNumber", "geo_data", "layout_data",
-            "LumivaneSettings", "Databases", "mostRecentProjectPath", "mostRecentDatabasePath",
+            "layout_data_sha1", "LumivaneSettings", "Databases", "mostRecentProjectPath", "mostRecentDatabasePath",
             "mostRecentLayoutPath", "ProductVersionName", "LayoutVersionNumber", "SaveableWindow",
             "SaveableWindow", "queryClipboard", "lastQueryLineEdit" }));
     QCOMPARE(listValues(root, "Databases"), (QStringList { db1, db2 }));

@@ -10,11 +10,14 @@
 #include "views/table/TableWindow.h"
 
 #include <QBuffer>
+#include <QDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QOpenGLContext>
 #include <QPainter>
 #include <QPointer>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableView>
@@ -84,11 +87,7 @@ QString describe(QRgb pixel)
 QImage frameOf(TableGLWidget* view)
 {
     view->updateGL();
-    QImage i = view->grabFrameBuffer();
-    static int n = 0;
-    i.save(QString("/tmp/h9dbg%1.png").arg(n++ % 10));
-    qDebug() << "dbg" << view->isValid() << view->viewWidth() << view->viewHeight() << view->size() << view->texture() << view->windowHandle() << (view->windowHandle() ? view->windowHandle()->isExposed() : false) << view->updatesEnabled() << view->isVisible() << glGetError();
-    return i;
+    return view->grabFrameBuffer();
 }
 
 int darkPixels(const QImage& image, const QRect& area)
@@ -191,12 +190,13 @@ void TestTableWindow::init()
     images << "CREATE TABLE images (TimestampNumeric REAL, Img BLOB, Label TEXT, Note TEXT)";
     images << QString("INSERT INTO images VALUES (0, %1, 'frame0', 'a')")
                   .arg(blobLiteral(pngBytes(quadrantImage())));
+    // Spread over the logger tables' time span, so that both kinds of window follow playback.
     for (int i = 0; i < 3; ++i)
         images << QString("INSERT INTO images VALUES (%1, %2, 'frame%3', 'b')")
-                      .arg((i + 1) * 10)
+                      .arg((i + 1) * 500)
                       .arg(blobLiteral(pngBytes(plainImage(PlainColours[i]))))
                       .arg(i + 1);
-    images << "INSERT INTO images VALUES (40, X'00112233', 'frame4', 'c')";
+    images << "INSERT INTO images VALUES (1990, X'00112233', 'frame4', 'c')";
     images << "CREATE TABLE counter (n INTEGER)";
     QVERIFY(TestSupport::execOnDatabase(m_db, images));
     QVERIFY(m_window->loadDatabase(m_db));
@@ -387,6 +387,7 @@ void TestTableWindow::glViewPixels()
     TableWindow* window = open(query);
     TableGLWidget* view = window->glView();
     QVERIFY(view);
+    QVERIFY(view->format().profile() != QGLFormat::CoreProfile);
     Workspace::frameOf(window)->resize(400, 420);
     QVERIFY(QTest::qWaitForWindowExposed(view));
 
@@ -543,19 +544,28 @@ void TestTableWindow::doubleClickOpensImageViewer()
     QVERIFY(view);
     QVERIFY(QTest::qWaitForWindowExposed(window));
     const int before = m_window->workspace()->windowList().size();
+    // QTest sends a widget only the double-click event itself; a user's first click comes
+    // before it.
+    auto doubleClick = [view](int column) {
+        const QPoint centre = view->visualRect(view->model()->index(0, column)).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    };
 
-    // Text cell: nothing.
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
-        view->visualRect(view->model()->index(0, 1)).center());
+    QSignalSpy doubleClicks(view, &QAbstractItemView::doubleClicked);
+    doubleClick(1); // a text cell: nothing
+    QCOMPARE(doubleClicks.count(), 1);
     QCOMPARE(m_window->workspace()->windowList().size(), before);
 
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
-        view->visualRect(view->model()->index(0, 0)).center());
+    doubleClick(0);
     QCOMPARE(m_window->workspace()->windowList().size(), before + 1);
     auto* viewer = qobject_cast<ImageViewer*>(m_window->workspace()->windowList().last());
     QVERIFY(viewer);
     QVERIFY(viewer->windowTitle().startsWith("Image Viewer:"));
     QVERIFY(viewer->fileName().isEmpty());
+    QVERIFY(viewer->imageLabel()->pixmap());
+    QCOMPARE(viewer->imageLabel()->pixmap()->toImage().convertToFormat(QImage::Format_RGB32),
+        quadrantImage());
 }
 
 void TestTableWindow::tickDefinitionIcon()
@@ -642,9 +652,18 @@ void TestTableWindow::layoutCreatorRestoresTable()
 }
 
 // Opens a table and an image window as a user would, plays the timeline with the real clock
-// and timer, and (when LV_SCREENSHOT_DIR is set) keeps screenshots of the main window.
+// and timer, pauses and steps; with LV_SCREENSHOT_DIR set it keeps screenshots of the screen.
 void TestTableWindow::userWalkthrough()
 {
+    const QString folder = qEnvironmentVariable("LV_SCREENSHOT_DIR");
+    auto screenshot = [&folder](const QString& name) {
+        if (!folder.isEmpty())
+            QProcess::execute("import", { "-window", "root", folder + "/" + name + ".png" });
+    };
+
+    // The startup tips would cover the windows in the screenshots.
+    for (QDialog* dialog : m_window->findChildren<QDialog*>())
+        dialog->close();
     TableWindow* table = open("SELECT * FROM defaultPacketLogTable");
     m_window->setNumberedWindowTitle(table, "Table", m_db);
     TableWindow* images = open("SELECT TimestampNumeric, Img, Label FROM images");
@@ -656,24 +675,33 @@ void TestTableWindow::userWalkthrough()
     m_window->playbackFPSSpinBox->setValue(25);
     m_window->playAnimationToolButton->click();
     QTest::qWait(1200);
-    const QList<int> rows = selectedRows(table->tableView());
+    m_window->playAnimationToolButton->click(); // pause
+    QVERIFY(!m_window->animationTimer().isActive());
+    QList<int> rows = selectedRows(table->tableView());
     QVERIFY(!rows.isEmpty());
     QCOMPARE(table->tableView()->rowAt(0), rows.first());
+    QTest::qWait(200);
+    screenshot("tablewindow-paused");
 
-    const QString folder = qEnvironmentVariable("LV_SCREENSHOT_DIR");
-    if (!folder.isEmpty()) {
-        QWidget* frame = Workspace::frameOf(images);
-        QImage shot = m_window->grab().toImage();
-        // grab() leaves GL widgets black; paste what the GL view shows.
-        QPainter painter(&shot);
-        painter.drawImage(images->glView()->mapTo(m_window.get(), QPoint(0, 0)),
-            images->glView()->grabFrameBuffer());
-        painter.end();
-        shot.save(folder + "/tablewindow-playing.png");
-        Q_UNUSED(frame);
-    }
+    const int before = rows.last();
+    m_window->stepForwardsToolButton->click();
+    m_window->stepForwardsToolButton->click();
+    rows = selectedRows(table->tableView());
+    QVERIFY(!rows.isEmpty());
+    QVERIFY(rows.first() > before);
+    QCOMPARE(table->tableView()->rowAt(0), rows.first());
+    const int afterSteps = rows.first();
+    m_window->stepBackwardsToolButton->click();
+    rows = selectedRows(table->tableView());
+    QVERIFY(!rows.isEmpty());
+    QVERIFY(rows.first() < afterSteps);
+    QTest::qWait(200);
+    screenshot("tablewindow-stepped");
+
     m_window->stopAnimationToolButton->click();
     QCOMPARE(table->tableView()->rowAt(0), 0);
+    QTest::qWait(200);
+    screenshot("tablewindow-stopped");
 }
 
 LV_TEST_MAIN(TestTableWindow)

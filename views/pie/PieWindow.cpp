@@ -46,6 +46,11 @@ PieWindow::~PieWindow()
     m_orderedSlices.clear();
 }
 
+QSize PieWindow::sizeHint() const
+{
+    return testAttribute(Qt::WA_Resized) ? size() : QMainWindow::sizeHint();
+}
+
 void PieWindow::runQueries(const QStringList& queries, const QStringList& databaseNames)
 {
     // A hand-edited layout may hold lists of different lengths; only complete pairs run.

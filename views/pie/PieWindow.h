@@ -55,6 +55,10 @@ public:
     int windowTypeId() override { return PieWindowType; }
     int versionNumber() override { return 0; }
 
+    // The size the window was given (the form's), so that the workspace's frame keeps it;
+    // the pie widget itself asks for no size.
+    QSize sizeHint() const override;
+
     static const char* const AutoSelectText;
 
 public slots:
