@@ -164,9 +164,10 @@ void BM_StepForward(benchmark::State& state)
     const int rows = int(state.range(1));
     const bool bursty = state.range(2) != 0;
     Fixture fixture(rows, bursty);
-    fixture.addModels(state, modelCount, TickQuery, fixture.window->settings().postfixTickDefinition);
+    const QString ticks = fixture.window->settings().postfixTickDefinition;
+    fixture.addModels(state, modelCount, TickQuery, ticks);
     Lumivane& window = *fixture.window;
-    window.recomputeTimelineRange();
+    window.timelineSlider->setValue(window.timelineSlider->minimum());
 
     std::vector<double> steps;
     for (auto _ : state) {

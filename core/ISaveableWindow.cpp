@@ -1,7 +1,9 @@
 #include "core/ISaveableWindow.h"
 
-#include <QWidget>
+#include <QMainWindow>
+#include <QMdiSubWindow>
 
+#include "core/Workspace.h"
 #include "core/XmlStateDocument.h"
 
 ISaveableWindow* ISaveableWindow::s_firstWindow = nullptr;
@@ -63,4 +65,22 @@ void allSaveableWindows(QVector<ISaveableWindow*>& windows)
     for (ISaveableWindow* window = ISaveableWindow::firstWindow(); window;
          window = window->nextWindow)
         windows.append(window);
+}
+
+void ISaveableWindow::writeGeometry(XmlStateDocument& document, QMainWindow* window)
+{
+    const QWidget* frame = Workspace::frameOf(window);
+    document.writeByteArray("geo_data", (frame ? frame : window)->saveGeometry());
+    document.writeByteArray("layout_data", window->saveState(0));
+}
+
+void ISaveableWindow::readGeometry(XmlStateDocument& document, QMainWindow* window)
+{
+    QByteArray geometry;
+    QByteArray state;
+    document.readByteArray("geo_data", geometry, false);
+    document.readByteArray("layout_data", state, false);
+    QWidget* frame = Workspace::frameOf(window);
+    (frame ? frame : window)->restoreGeometry(geometry);
+    window->restoreState(state, 0);
 }

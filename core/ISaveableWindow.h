@@ -3,6 +3,7 @@
 #include <QVector>
 
 class QWidget;
+class QMainWindow;
 class XmlStateDocument;
 
 // The ids under which windows are saved as "WindowTypeId"; they are part of the file format.
@@ -46,6 +47,12 @@ public:
     // -1 when not saved.
     static void readWindowTypeId(XmlStateDocument& document, int& id);
     static void readVersionNumber(XmlStateDocument& document, int& version);
+
+    // "geo_data" and "layout_data": the window's geometry (that of its workspace frame while it
+    // is in the workspace, since the frame carries position and size) and its dock and tool
+    // bar state (version 0).
+    static void writeGeometry(XmlStateDocument& document, QMainWindow* window);
+    static void readGeometry(XmlStateDocument& document, QMainWindow* window);
 
     // Head of the live-window list; maintained by the constructor and destructor only.
     static ISaveableWindow* s_firstWindow;

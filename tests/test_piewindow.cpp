@@ -774,10 +774,18 @@ void TestPieWindow::userWalkthrough()
     if (!folder.isEmpty())
         m_window->grab().save(folder + "/piewindow.png");
 
-    m_window->timestampIntervalSpinBox->setValue(200);
+    // Frames driven by a manual clock, so the number of frames does not depend on the load.
+    ManualClock clock;
+    Clock::setInstance(&clock);
+    // 40 ms frames at 0.8 time units per ms: about three rows a frame.
+    m_window->timestampIntervalSpinBox->setValue(20);
     m_window->playbackFPSSpinBox->setValue(25);
     m_window->playAnimationToolButton->click();
-    QTest::qWait(1200);
+    for (int frame = 0; frame < 5; ++frame) {
+        clock.advance(40);
+        m_window->animationTimerUpdate();
+    }
+    Clock::setInstance(nullptr);
     QVERIFY(window->animating);
     QVERIFY(window->orderedSlices().size() < 7);
     if (!folder.isEmpty())

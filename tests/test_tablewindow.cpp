@@ -673,9 +673,16 @@ void TestTableWindow::userWalkthrough()
 
     m_window->timestampIntervalSpinBox->setValue(20);
     m_window->playbackFPSSpinBox->setValue(25);
+    // Frames driven by a manual clock, so what is selected does not depend on the load.
+    ManualClock clock;
+    Clock::setInstance(&clock);
     m_window->playAnimationToolButton->click();
-    QTest::qWait(1200);
+    for (int frame = 0; frame < 30; ++frame) {
+        clock.advance(40);
+        m_window->animationTimerUpdate();
+    }
     m_window->playAnimationToolButton->click(); // pause
+    Clock::setInstance(nullptr);
     QVERIFY(!m_window->animationTimer().isActive());
     QList<int> rows = selectedRows(table->tableView());
     QVERIFY(!rows.isEmpty());

@@ -13,7 +13,6 @@
 #include <QStatusBar>
 
 #include "core/Prompts.h"
-#include "core/Workspace.h"
 #include "core/XmlStateDocument.h"
 #include "ui_ImageViewer.h"
 
@@ -218,10 +217,7 @@ void ImageViewer::save(XmlStateDocument& document)
     writeWindowTypeId(document);
     writeWindowTitle(document, this);
     writeVersionNumber(document);
-    // Inside the workspace the frame carries the window's position and size.
-    const QWidget* frame = Workspace::frameOf(this);
-    document.writeByteArray("geo_data", (frame ? frame : this)->saveGeometry());
-    document.writeByteArray("layout_data", saveState(0));
+    writeGeometry(document, this);
     document.writeBool("fitToWindowBool", m_ui->actionFitToWindow->isChecked());
     document.writeString("fileName", m_fileName);
 }
@@ -231,13 +227,7 @@ void ImageViewer::load(XmlStateDocument& document)
     int version = 0;
     readVersionNumber(document, version);
 
-    QByteArray geometry;
-    QByteArray state;
-    document.readByteArray("geo_data", geometry, false);
-    document.readByteArray("layout_data", state, false);
-    QWidget* frame = Workspace::frameOf(this);
-    (frame ? frame : this)->restoreGeometry(geometry);
-    restoreState(state, 0);
+    readGeometry(document, this);
 
     // A new viewer has no image yet and the action is disabled: setImage applies the mode
     // when the image arrives.

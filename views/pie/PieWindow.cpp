@@ -175,10 +175,7 @@ void PieWindow::save(XmlStateDocument& document)
     writeVersionNumber(document);
     document.writeStringList("databaseNames", QStringList(databaseName()));
     document.writeStringList("queries", QStringList(queryText()));
-    // In the workspace the frame carries the geometry.
-    QWidget* frame = Workspace::frameOf(this);
-    document.writeByteArray("geo_data", (frame ? frame : this)->saveGeometry());
-    document.writeByteArray("layout_data", saveState(0));
+    writeGeometry(document, this);
     saveTickDefinition(document);
     document.writeComboBox("colorColumnCombobox", colorColumnCombobox);
     document.writeComboBox("labelColumnCombobox", labelColumnCombobox);
@@ -195,13 +192,7 @@ void PieWindow::load(XmlStateDocument& document)
     document.readStringList("queries", queries, false);
     runQueries(queries, databaseNames);
 
-    QByteArray geometry;
-    QByteArray state;
-    document.readByteArray("geo_data", geometry, false);
-    document.readByteArray("layout_data", state, false);
-    QWidget* frame = Workspace::frameOf(this);
-    (frame ? frame : this)->restoreGeometry(geometry);
-    restoreState(state, 0);
+    readGeometry(document, this);
 
     loadTickDefinition(document);
     fillColumnComboBoxes();

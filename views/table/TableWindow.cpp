@@ -212,10 +212,7 @@ void TableWindow::save(XmlStateDocument& document)
     writeVersionNumber(document);
     document.writeStringList("databaseNames", QStringList(databaseName()));
     document.writeStringList("queries", QStringList(queryText()));
-    // In the workspace the frame carries the geometry.
-    QWidget* frame = Workspace::frameOf(this);
-    document.writeByteArray("geo_data", (frame ? frame : this)->saveGeometry());
-    document.writeByteArray("layout_data", saveState(0));
+    writeGeometry(document, this);
     document.writeLineEdit("postfixTickDefinitionLineEdit", postfixTickDefinitionLineEdit);
 }
 
@@ -232,13 +229,7 @@ void TableWindow::load(XmlStateDocument& document)
         if (g_mainWindow)
             g_mainWindow->useDatabaseForQuery(this, queries.at(i), databaseNames.at(i));
     }
-    QByteArray geometry;
-    QByteArray state;
-    document.readByteArray("geo_data", geometry, false);
-    document.readByteArray("layout_data", state, false);
-    QWidget* frame = Workspace::frameOf(this);
-    (frame ? frame : this)->restoreGeometry(geometry);
-    restoreState(state, 0);
+    readGeometry(document, this);
     document.readLineEdit("postfixTickDefinitionLineEdit", postfixTickDefinitionLineEdit, QString());
     updateTickDefinition();
     sqlQueryLineEdit->setText(queryText());
