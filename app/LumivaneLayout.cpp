@@ -1,6 +1,5 @@
 #include "app/Lumivane.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QSaveFile>
@@ -98,7 +97,6 @@ bool Lumivane::loadLayout(XmlStateDocument& document)
         const QString base = baseOfTitle(ISaveableWindow::readWindowTitle(document));
         if (ISaveableWindow* window = WindowFactories::create(typeId)) {
             window->load(document);
-            document.setCurrent(element);
             if (auto* widget = dynamic_cast<QWidget*>(window))
                 setNumberedWindowTitle(widget, base, WindowFactories::titleSuffix(typeId, window));
         }

@@ -1,8 +1,8 @@
 #include "app/Lumivane.h"
 
-#include <QCryptographicHash>
 #include <QFileInfo>
 
+#include "core/MainWindowState.h"
 #include "core/Prompts.h"
 #include "core/Workspace.h"
 #include "core/XmlStateDocument.h"
@@ -16,14 +16,6 @@ const int maxRecentProjects = 5;
 
 // Projects written by the earlier root name still open.
 bool isProjectRoot(const QString& name) { return name == projectRoot || name == "Project"; }
-
-// QMainWindow::restoreState trusts its input (a damaged dock area number indexes past an
-// array), so the dock and toolbar state is only restored when it is the one this program wrote.
-QString stateChecksum(const QByteArray& state)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(state, QCryptographicHash::Sha1).toHex());
-}
-const char* const stateChecksumKey = "layout_data_sha1";
 }
 
 // --- Recent projects ---
@@ -52,8 +44,8 @@ void Lumivane::rebuildRecentProjectsMenu()
 {
     menu_Recent_Projects->clear();
     for (const QString& path : m_recentProjects) {
-        QAction* action = menu_Recent_Projects->addAction(path);
-        // The displayed text may be altered (mnemonics, elision); the path travels as data.
+        // "&" would mark a shortcut key; the path itself travels as the action's data.
+        QAction* action = menu_Recent_Projects->addAction(QString(path).replace('&', "&&"));
         action->setData(path);
     }
 }
@@ -83,9 +75,7 @@ void Lumivane::writeProject(XmlStateDocument& document)
     document.writeString("ProductVersionName", productVersionName);
     document.writeInt("LayoutVersionNumber", 0);
     document.writeByteArray("geo_data", saveGeometry());
-    const QByteArray state = saveState(0);
-    document.writeByteArray("layout_data", state);
-    document.writeString(stateChecksumKey, stateChecksum(state));
+    document.writeByteArray("layout_data", saveState(0));
     m_settings.write(document);
     document.writeStringList("Databases", m_databases);
     document.writeString("mostRecentProjectPath", m_mostRecentProjectPath);
@@ -136,11 +126,9 @@ bool Lumivane::readProject(XmlStateDocument& document)
     QByteArray state;
     document.readByteArray("geo_data", geometry, false);
     document.readByteArray("layout_data", state, false);
-    QString checksum;
-    document.readString(stateChecksumKey, checksum, QString());
     restoreGeometry(geometry);
-    if (checksum == stateChecksum(state))
-        restoreState(state, 0);
+    // A damaged dock state is skipped: Qt would crash or spin on it.
+    MainWindowState::restore(this, state, 0);
 
     m_settings.read(document);
     document.setCurrent(root);

@@ -1,7 +1,7 @@
 // The timeline's cost per frame and per step over real query results, and its row search
 // against a scan from row 0.
 //
-//   ./bench/bench_timeline                         everything (the 100 x 1e6 case needs ~3 GB)
+//   ./bench/bench_timeline                         everything (the 100 x 1e6 frames need ~2.5 GB)
 //   ./bench/bench_timeline --benchmark_filter=Search
 //
 // "median_us" is the median of the individual frames (or calls); Google Benchmark's own time

@@ -4,6 +4,7 @@
 #include <QMdiSubWindow>
 
 #include "core/Workspace.h"
+#include "core/MainWindowState.h"
 #include "core/XmlStateDocument.h"
 
 ISaveableWindow* ISaveableWindow::s_firstWindow = nullptr;
@@ -82,5 +83,6 @@ void ISaveableWindow::readGeometry(XmlStateDocument& document, QMainWindow* wind
     document.readByteArray("layout_data", state, false);
     QWidget* frame = Workspace::frameOf(window);
     (frame ? frame : window)->restoreGeometry(geometry);
-    window->restoreState(state, 0);
+    // Qt's restoreState crashes or spins on damaged state from a file; such state is skipped.
+    MainWindowState::restore(window, state, 0);
 }

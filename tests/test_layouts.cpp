@@ -5,8 +5,10 @@
 #include "app/Lumivane.h"
 #include "core/Workspace.h"
 #include "views/image/ImageViewer.h"
+#include "views/pie/PieWindow.h"
 #include "views/query/QueryInputTab.h"
 #include "views/query/SQLQueryTool.h"
+#include "views/table/TableWindow.h"
 #include "widgets/StartupTips.h"
 
 #include <QDomDocument>
@@ -42,6 +44,48 @@ QList<QDomElement> childElements(const QDomElement& parent, const QString& name)
          e = e.nextSiblingElement(name))
         result.append(e);
     return result;
+}
+
+// Same tag, attributes and child elements, ignoring the values of elements named `ignored`.
+bool sameElement(const QDomElement& a, const QDomElement& b, const QString& ignored, QString* where)
+{
+    if (a.tagName() != b.tagName()) {
+        *where = a.tagName() + " / " + b.tagName();
+        return false;
+    }
+    if (a.tagName() != ignored) {
+        const QDomNamedNodeMap attributes = a.attributes();
+        if (attributes.count() != b.attributes().count()) {
+            *where = a.tagName();
+            return false;
+        }
+        for (int i = 0; i < attributes.count(); ++i) {
+            const QDomAttr attribute = attributes.item(i).toAttr();
+            if (!b.hasAttribute(attribute.name())
+                || b.attribute(attribute.name()) != attribute.value()) {
+                *where = a.tagName() + "@" + attribute.name() + ": " + attribute.value() + " / "
+                    + b.attribute(attribute.name());
+                return false;
+            }
+        }
+    }
+    QDomElement x = a.firstChildElement();
+    QDomElement y = b.firstChildElement();
+    for (; !x.isNull() && !y.isNull(); x = x.nextSiblingElement(), y = y.nextSiblingElement())
+        if (!sameElement(x, y, ignored, where))
+            return false;
+    if (!x.isNull() || !y.isNull()) {
+        *where = a.tagName() + ": children differ";
+        return false;
+    }
+    return true;
+}
+
+QString baseAndSuffix(const QString& title)
+{
+    // The SQL query tool titles itself without the blank.
+    static const QRegularExpression number(":\\d+ ?");
+    return QString(title).replace(number, ":");
 }
 
 QString valueOf(const QDomElement& parent, const QString& key)
@@ -111,8 +155,9 @@ void TestLayouts::init()
         delete tips;
     m_main->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_main));
+    // Activation is not needed (the workspace falls back to its current window) and can be slow
+    // on a loaded machine, so it is not waited for.
     m_main->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_main));
     Lumivane* main = m_main;
     FakeSaveableWindow::registerCreator([main](QWidget* w) { main->addWorkspaceWindow(w); });
 }
@@ -446,30 +491,57 @@ void TestLayouts::realWindowsRoundTrip()
     image.fill(Qt::blue);
     QVERIFY(image.save("picture.png"));
     QVERIFY(viewer->loadFile(QDir::current().absoluteFilePath("picture.png")));
+    const QString query = "SELECT AutoTickCount, TimestampNumeric FROM functionCalls";
+    QWidget* table = m_main->createTableWindow(QStringList(query), QStringList(db));
+    m_main->setNumberedWindowTitle(table, "Table", db);
+    QWidget* pie = m_main->createPieWindow(QStringList(query), QStringList(db));
+    m_main->setNumberedWindowTitle(pie, "Pie Chart", db);
 
-    const QString path = QDir::current().absoluteFilePath("Layouts/real.lvt");
-    saveLayout(path);
-    QCOMPARE(childElements(rootOfFile(path), "SaveableWindow").size(), 2);
+    const QString first = QDir::current().absoluteFilePath("Layouts/first.lvt");
+    saveLayout(first);
+    const QList<QDomElement> saved = childElements(rootOfFile(first), "SaveableWindow");
+    QCOMPARE(saved.size(), 4);
 
-    m_prompts->answerText(path);
+    m_prompts->answerText(first);
     m_prompts->answerButton(QMessageBox::Yes);
     m_main->on_actionLoad_Layout_activated();
     QCOMPARE(m_prompts->asked.last().title, QString("Layout Loaded"));
 
     const QList<QWidget*> windows = m_main->workspace()->windowList();
-    QCOMPARE(windows.size(), 2);
+    QCOMPARE(windows.size(), 4);
+    QVERIFY(oldTool.isNull()); // closed on "Close existing windows?"
     auto* loadedTool = qobject_cast<SQLQueryTool*>(windows[0]);
     auto* loadedViewer = qobject_cast<ImageViewer*>(windows[1]);
-    QVERIFY(oldTool.isNull()); // closed on "Close existing windows?"
     QVERIFY(loadedTool);
     QVERIFY(loadedViewer);
-    QVERIFY(loadedTool->windowTitle().startsWith("SQL Query Tool:"));
-    QVERIFY(loadedViewer->windowTitle().startsWith("Image Viewer:"));
     QVERIFY(loadedViewer->windowTitle().endsWith(' '));
     QueryInputTab* input = loadedTool->inputTabFor(db);
     QVERIFY(input);
     QVERIFY(input->editor.toPlainText().contains("SELECT * FROM functionCalls"));
     QCOMPARE(loadedViewer->fileName(), QDir::current().absoluteFilePath("picture.png"));
+    QCOMPARE(baseAndSuffix(windows[2]->windowTitle()), "Table:" + db);
+    QCOMPARE(baseAndSuffix(windows[3]->windowTitle()), "Pie Chart:" + db);
+
+    // From then on saving and loading is a fixed point: every window writes what it wrote
+    // before, titles apart from their numbers. (The first round may normalise, for instance
+    // the SQL query tool ends its statements with a semicolon.)
+    const QString second = QDir::current().absoluteFilePath("Layouts/second.lvt");
+    saveLayout(second);
+    m_prompts->answerText(second);
+    m_prompts->answerButton(QMessageBox::Yes);
+    m_main->on_actionLoad_Layout_activated();
+    const QString third = QDir::current().absoluteFilePath("Layouts/third.lvt");
+    saveLayout(third);
+    const QList<QDomElement> before = childElements(rootOfFile(second), "SaveableWindow");
+    const QList<QDomElement> after = childElements(rootOfFile(third), "SaveableWindow");
+    QCOMPARE(after.size(), saved.size());
+    for (int i = 0; i < saved.size(); ++i) {
+        QCOMPARE(baseAndSuffix(valueOf(after[i], "WindowTitle")),
+            baseAndSuffix(valueOf(saved[i], "WindowTitle")));
+        QString where;
+        QVERIFY2(sameElement(before[i], after[i], "WindowTitle", &where),
+            qPrintable(valueOf(saved[i], "WindowTitle") + ": " + where));
+    }
 }
 
 LV_TEST_MAIN(TestLayouts)

@@ -1,0 +1,188 @@
+#include "core/MainWindowState.h"
+
+#include <QDataStream>
+#include <QMainWindow>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+namespace {
+
+// Markers of the saved form (Qt's QMainWindowLayout, QDockAreaLayout, QToolBarAreaLayout).
+const int versionMarker = 0xff;
+const uchar toolBarStateMarker = 0xfe;
+const uchar toolBarStateMarkerEx = 0xfc;
+const uchar dockWidgetStateMarker = 0xfd;
+const uchar floatingDockWidgetTabMarker = 0xf9;
+const uchar sequenceMarker = 0xfc;
+const uchar tabMarker = 0xfa;
+const uchar widgetMarker = 0xfb;
+const int dockAreaCount = 4;
+// Nesting of dock splits; deeper than any real window arrangement.
+const int maxDepth = 32;
+
+class Checker
+{
+public:
+    explicit Checker(const QByteArray& state)
+        : m_stream(state)
+    {
+    }
+
+    bool check()
+    {
+        int marker = 0;
+        int version = 0;
+        m_stream >> marker >> version;
+        if (!ok() || marker != versionMarker)
+            return false;
+        while (!m_stream.atEnd()) {
+            uchar section = 0;
+            m_stream >> section;
+            bool valid = false;
+            switch (section) {
+            case dockWidgetStateMarker:
+                valid = dockArea();
+                break;
+            case floatingDockWidgetTabMarker: {
+                QRect geometry;
+                m_stream >> geometry;
+                valid = ok() && dockInfo(0);
+                break;
+            }
+            case toolBarStateMarker:
+            case toolBarStateMarkerEx:
+                valid = toolBars(section == toolBarStateMarkerEx);
+                break;
+            default:
+                valid = false;
+            }
+            if (!valid)
+                return false;
+        }
+        return ok();
+    }
+
+private:
+    bool ok() const { return m_stream.status() == QDataStream::Ok; }
+
+    // Every count is checked against the bytes left, so a damaged one fails at once.
+    bool countFits(int count, int bytesEach) const
+    {
+        const qint64 left = m_stream.device()->bytesAvailable();
+        return count >= 0 && qint64(count) * bytesEach <= left;
+    }
+
+    bool dockArea()
+    {
+        int count = 0;
+        m_stream >> count;
+        if (!ok() || count < 0 || count > dockAreaCount)
+            return false;
+        for (int i = 0; i < count; ++i) {
+            int area = -1;
+            QSize size;
+            m_stream >> area >> size;
+            if (!ok() || area < 0 || area >= dockAreaCount || !dockInfo(0))
+                return false;
+        }
+        QSize central;
+        m_stream >> central;
+        for (int i = 0; i < 4; ++i) {
+            int corner = 0;
+            m_stream >> corner;
+            if (corner != Qt::LeftDockWidgetArea && corner != Qt::RightDockWidgetArea
+                && corner != Qt::TopDockWidgetArea && corner != Qt::BottomDockWidgetArea)
+                return false;
+        }
+        return ok();
+    }
+
+    bool dockInfo(int depth)
+    {
+        if (depth > maxDepth)
+            return false;
+        uchar marker = 0;
+        m_stream >> marker;
+        if (!ok() || (marker != tabMarker && marker != sequenceMarker))
+            return false;
+        if (marker == tabMarker) {
+            int current = 0;
+            m_stream >> current;
+        }
+        uchar orientation = 0;
+        int count = 0;
+        m_stream >> orientation >> count;
+        if (!ok() || (orientation != Qt::Horizontal && orientation != Qt::Vertical)
+            || !countFits(count, 1 + 4 * 4))
+            return false;
+        for (int i = 0; i < count; ++i) {
+            uchar itemMarker = 0;
+            m_stream >> itemMarker;
+            if (itemMarker == widgetMarker) {
+                QString name;
+                uchar flags = 0;
+                int a = 0, b = 0, c = 0, d = 0;
+                m_stream >> name >> flags >> a >> b >> c >> d;
+            } else if (itemMarker == sequenceMarker) {
+                int a = 0, b = 0, c = 0, d = 0;
+                m_stream >> a >> b >> c >> d;
+                if (!ok() || !dockInfo(depth + 1))
+                    return false;
+            } else {
+                return false;
+            }
+            if (!ok())
+                return false;
+        }
+        return true;
+    }
+
+    bool toolBars(bool extended)
+    {
+        int lines = 0;
+        m_stream >> lines;
+        if (!ok() || !countFits(lines, 8))
+            return false;
+        for (int line = 0; line < lines; ++line) {
+            int area = -1;
+            int count = 0;
+            m_stream >> area >> count;
+            if (!ok() || area < 0 || area >= dockAreaCount || !countFits(count, 4 + 1 + 8))
+                return false;
+            for (int i = 0; i < count; ++i) {
+                QString name;
+                uchar shown = 0;
+                int position = 0;
+                int size = 0;
+                m_stream >> name >> shown >> position >> size;
+                if (extended) {
+                    uint geometry0 = 0;
+                    uint geometry1 = 0;
+                    m_stream >> geometry0 >> geometry1;
+                }
+                if (!ok())
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    QDataStream m_stream;
+};
+
+}
+
+bool MainWindowState::isWellFormed(const QByteArray& state)
+{
+    if (state.isEmpty())
+        return true;
+    return Checker(state).check();
+}
+
+bool MainWindowState::restore(QMainWindow* window, const QByteArray& state, int version)
+{
+    if (!window || !isWellFormed(state))
+        return false;
+    return window->restoreState(state, version);
+}
