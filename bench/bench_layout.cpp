@@ -32,9 +32,7 @@ Lumivane* mainWindow()
 {
     static Lumivane* window = nullptr;
     if (!window) {
-        window = new Lumivane;
-        g_mainWindow = window;
-        window->show();
+        window = BenchSupport::mainWindow();
         window->loadDatabase(database());
     }
     return window;

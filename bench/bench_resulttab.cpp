@@ -29,21 +29,10 @@ public:
     }
 };
 
-Lumivane* mainWindow()
-{
-    static Lumivane* window = nullptr;
-    if (!window) {
-        window = new Lumivane;
-        g_mainWindow = window;
-        window->show();
-    }
-    return window;
-}
-
 void BM_ResultTab(benchmark::State& state)
 {
     const QString path = BenchSupport::cachedStatisticsDatabase(kRows, false);
-    Lumivane* w = mainWindow();
+    Lumivane* w = BenchSupport::mainWindow();
     if (!w->databases().contains(path))
         w->loadDatabase(path);
     double firstPaintMs = 0, fetchAllMs = 0;

@@ -11,22 +11,11 @@
 namespace {
 const int kRows = 1000000;
 
-Lumivane* mainWindow()
-{
-    static Lumivane* window = nullptr;
-    if (!window) {
-        window = new Lumivane;
-        g_mainWindow = window;
-        window->show();
-    }
-    return window;
-}
-
 TableWindow* tableWindow()
 {
     static TableWindow* table = nullptr;
     if (!table) {
-        Lumivane* w = mainWindow();
+        Lumivane* w = BenchSupport::mainWindow();
         const QString path = BenchSupport::cachedStatisticsDatabase(kRows, false);
         if (!w->databases().contains(path))
             w->loadDatabase(path);

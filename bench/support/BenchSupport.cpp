@@ -1,5 +1,6 @@
 #include "BenchSupport.h"
 
+#include "app/Lumivane.h"
 #include "core/SqliteDriver.h"
 
 #include <QApplication>
@@ -96,6 +97,17 @@ int rawFetchAll(const QString& path, const char* query)
     sqlite3_finalize(stmt);
     sqlite3_close(db);
     return rows;
+}
+
+Lumivane* mainWindow()
+{
+    static Lumivane* window = nullptr;
+    if (!window) {
+        window = new Lumivane;
+        g_mainWindow = window;
+        window->show();
+    }
+    return window;
 }
 
 double peakMemoryMiB()

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+class Lumivane;
+
 #include <benchmark/benchmark.h>
 
 namespace BenchSupport {
@@ -16,6 +18,9 @@ QString cachedStatisticsDatabase(int rows, bool bursty);
 // Steps through every row of `query` with the raw sqlite3 API, reading every cell; returns
 // the row count (-1 on failure).
 int rawFetchAll(const QString& path, const char* query);
+
+// The one main window of a benchmark program, shown and set as g_mainWindow on first use.
+Lumivane* mainWindow();
 
 // Peak resident set size of this process so far, in MiB (VmHWM).
 double peakMemoryMiB();
