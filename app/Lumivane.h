@@ -56,6 +56,10 @@ public:
     void rebuildTimestampColumns();
     QString promptLoadDatabase();
     bool useDatabaseForQuery(AnimatedModel* model, const QString& query, const QString& databaseName);
+    // useDatabaseForQuery for each (query, database) pair; lists of unequal length (a
+    // hand-edited or truncated layout) run only their complete pairs.
+    void useDatabasesForQueries(AnimatedModel* model, const QStringList& queries,
+        const QStringList& databases);
     const QStringList& databases() const { return m_databases; }
 
 signals:

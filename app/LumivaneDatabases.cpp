@@ -245,3 +245,11 @@ bool Lumivane::useDatabaseForQuery(AnimatedModel* model, const QString& query,
         unloadDatabase(databaseName);
     return ran;
 }
+
+void Lumivane::useDatabasesForQueries(AnimatedModel* model, const QStringList& queries,
+    const QStringList& databases)
+{
+    const int pairs = qMin(queries.size(), databases.size());
+    for (int i = 0; i < pairs; ++i)
+        useDatabaseForQuery(model, queries.at(i), databases.at(i));
+}

@@ -53,12 +53,8 @@ QSize PieWindow::sizeHint() const
 
 void PieWindow::runQueries(const QStringList& queries, const QStringList& databaseNames)
 {
-    // A hand-edited layout may hold lists of different lengths; only complete pairs run.
-    const int pairs = qMin(queries.size(), databaseNames.size());
-    for (int i = 0; i < pairs; ++i) {
-        if (g_mainWindow)
-            g_mainWindow->useDatabaseForQuery(this, queries.at(i), databaseNames.at(i));
-    }
+    if (g_mainWindow)
+        g_mainWindow->useDatabasesForQueries(this, queries, databaseNames);
 }
 
 void PieWindow::initialize(const QStringList& queries, const QStringList& databaseNames)

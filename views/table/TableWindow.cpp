@@ -44,12 +44,8 @@ TableWindow::~TableWindow()
 
 void TableWindow::initialize(const QStringList& queries, const QStringList& databaseNames)
 {
-    // A hand-edited layout may hold lists of different lengths; only complete pairs run.
-    const int pairs = qMin(queries.size(), databaseNames.size());
-    for (int i = 0; i < pairs; ++i) {
-        if (g_mainWindow)
-            g_mainWindow->useDatabaseForQuery(this, queries.at(i), databaseNames.at(i));
-    }
+    if (g_mainWindow)
+        g_mainWindow->useDatabasesForQueries(this, queries, databaseNames);
     mainToolBar->setEnabled(false);
     mainToolBar->hide();
     mainLayout->setSpacing(0);
@@ -224,11 +220,8 @@ void TableWindow::load(XmlStateDocument& document)
     QStringList queries;
     document.readStringList("databaseNames", databaseNames, false);
     document.readStringList("queries", queries, false);
-    const int pairs = qMin(queries.size(), databaseNames.size());
-    for (int i = 0; i < pairs; ++i) {
-        if (g_mainWindow)
-            g_mainWindow->useDatabaseForQuery(this, queries.at(i), databaseNames.at(i));
-    }
+    if (g_mainWindow)
+        g_mainWindow->useDatabasesForQueries(this, queries, databaseNames);
     readGeometry(document, this);
     document.readLineEdit("postfixTickDefinitionLineEdit", postfixTickDefinitionLineEdit, QString());
     updateTickDefinition();
