@@ -106,8 +106,8 @@ public:
     // --- Layouts ---
     void writeLayout(XmlStateDocument& document);
     bool loadLayout(XmlStateDocument& document);
-    // Registers the creators of the window kinds this file knows (SQL query tool, image viewer)
-    // with WindowFactories for this main window.
+    // Registers the creators of every saveable window kind of this main window with
+    // WindowFactories (done at every layout load, so they are bound to this window).
     void registerWindowFactories();
     // Closes every child window and deletes the ones that agreed to close at once, so that
     // the live-window list no longer holds them.

@@ -2,12 +2,15 @@
 
 #include <QFileInfo>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QSaveFile>
 
 #include "core/ISaveableWindow.h"
 #include "core/Prompts.h"
 #include "core/WindowFactories.h"
 #include "core/Workspace.h"
+#include "views/pie/PieWindow.h"
+#include "views/table/TableWindow.h"
 #include "core/XmlStateDocument.h"
 #include "views/image/ImageViewer.h"
 #include "views/query/SQLQueryTool.h"
@@ -23,12 +26,40 @@ QString baseOfTitle(const QString& title)
 }
 }
 
+namespace {
+// View windows take the database name they loaded as their title suffix.
+template <class Window>
+QString databaseNameOf(ISaveableWindow* window)
+{
+    auto* view = dynamic_cast<Window*>(window);
+    return view ? view->databaseName() : QString();
+}
+}
+
 void Lumivane::registerWindowFactories()
 {
-    WindowFactories::registerCreator(SQLQueryToolType,
-        [this]() -> ISaveableWindow* { return openSQLQueryTool(QStringList(), QStringList()); });
+    // The creators outlive this window in the registry; a creator of a window that is gone
+    // creates nothing.
+    const QPointer<Lumivane> self(this);
+    WindowFactories::registerCreator(SQLQueryToolType, [self]() -> ISaveableWindow* {
+        return self ? self->openSQLQueryTool(QStringList(), QStringList()) : nullptr;
+    });
+    WindowFactories::registerCreator(ImageViewerType, [self]() -> ISaveableWindow* {
+        return self ? self->createImageViewer() : nullptr;
+    });
+    // Saved view windows are created with empty lists; each then loads its own queries.
     WindowFactories::registerCreator(
-        ImageViewerType, [this]() -> ISaveableWindow* { return createImageViewer(); });
+        TableWindowType,
+        [self]() -> ISaveableWindow* {
+            return self ? self->createTableWindow(QStringList(), QStringList()) : nullptr;
+        },
+        &databaseNameOf<TableWindow>);
+    WindowFactories::registerCreator(
+        PieWindowType,
+        [self]() -> ISaveableWindow* {
+            return self ? self->createPieWindow(QStringList(), QStringList()) : nullptr;
+        },
+        &databaseNameOf<PieWindow>);
 }
 
 void Lumivane::closeAllWorkspaceWindows()

@@ -14,7 +14,8 @@ const char* const projectFilter = "Project Files (*.lvproj);;All Files (*.*)";
 const char* const recentProjectsFile = "RecentProjects.xml";
 const int maxRecentProjects = 5;
 
-// Projects written by the earlier root name still open.
+// The root written is "LumivaneProject"; "Project" (the name a document is read with) is
+// accepted too. Any other root belongs to another kind of file.
 bool isProjectRoot(const QString& name) { return name == projectRoot || name == "Project"; }
 }
 
@@ -42,7 +43,12 @@ void Lumivane::saveRecentProjects()
 
 void Lumivane::rebuildRecentProjectsMenu()
 {
-    menu_Recent_Projects->clear();
+    // The menu is rebuilt from within one of its own actions' triggered() signal (opening a
+    // recent project), so the old actions are deleted later rather than at once.
+    for (QAction* action : menu_Recent_Projects->actions()) {
+        menu_Recent_Projects->removeAction(action);
+        action->deleteLater();
+    }
     for (const QString& path : m_recentProjects) {
         // "&" would mark a shortcut key; the path itself travels as the action's data.
         QAction* action = menu_Recent_Projects->addAction(QString(path).replace('&', "&&"));
@@ -126,8 +132,8 @@ bool Lumivane::readProject(XmlStateDocument& document)
     QByteArray state;
     document.readByteArray("geo_data", geometry, false);
     document.readByteArray("layout_data", state, false);
-    restoreGeometry(geometry);
-    // A damaged dock state is skipped: Qt would crash or spin on it.
+    // Damaged geometry or dock state is skipped: Qt would crash or spin on it.
+    MainWindowState::restoreGeometry(this, geometry);
     MainWindowState::restore(this, state, 0);
 
     m_settings.read(document);

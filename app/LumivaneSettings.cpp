@@ -2,11 +2,6 @@
 
 #include "core/XmlStateDocument.h"
 #include "widgets/SettingsScreen.h"
-// The dialogs live in the core library, whose generated form headers are private to it; naming
-// them here has them generated for this library too, so that whoever includes the dialogs'
-// headers from here on finds them.
-#include "ui_SettingsScreen.h"
-#include "ui_StartupTips.h"
 
 namespace {
 const char* const appSettingsFile = "AppSettings.xml";

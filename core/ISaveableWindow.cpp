@@ -82,7 +82,7 @@ void ISaveableWindow::readGeometry(XmlStateDocument& document, QMainWindow* wind
     document.readByteArray("geo_data", geometry, false);
     document.readByteArray("layout_data", state, false);
     QWidget* frame = Workspace::frameOf(window);
-    (frame ? frame : window)->restoreGeometry(geometry);
-    // Qt's restoreState crashes or spins on damaged state from a file; such state is skipped.
+    // Qt crashes or spins on damaged geometry or state from a file; such input is skipped.
+    MainWindowState::restoreGeometry(frame ? frame : window, geometry);
     MainWindowState::restore(window, state, 0);
 }

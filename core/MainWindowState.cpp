@@ -1,7 +1,10 @@
 #include "core/MainWindowState.h"
 
 #include <QDataStream>
+#include <QGuiApplication>
 #include <QMainWindow>
+#include <QScreen>
+#include <QWidget>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -185,4 +188,58 @@ bool MainWindowState::restore(QMainWindow* window, const QByteArray& state, int 
     if (!window || !isWellFormed(state))
         return false;
     return window->restoreState(state, version);
+}
+
+bool MainWindowState::isWellFormedGeometry(const QByteArray& geometry)
+{
+    if (geometry.size() < 4)
+        return geometry.isEmpty();
+    QDataStream stream(geometry);
+    stream.setVersion(QDataStream::Qt_4_0);
+    const quint32 magic = 0x1D9D0CB;
+    quint32 savedMagic = 0;
+    quint16 major = 0;
+    quint16 minor = 0;
+    stream >> savedMagic >> major >> minor;
+    if (savedMagic != magic || major < 1 || major > 3)
+        return false;
+    // Positions far off the desktop are moved back by Qt; sizes are not always shrunk, and a
+    // window much larger than the desktop only costs memory, so they are bounded by it.
+    const int limit = 1 << 20;
+    QSize desktop(1 << 14, 1 << 14);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        desktop = screen->virtualSize() * 2;
+    auto plausible = [limit, desktop](const QRect& r) {
+        return r.left() > -limit && r.left() < limit && r.top() > -limit && r.top() < limit
+            && r.width() >= 0 && r.width() <= desktop.width() && r.height() >= 0
+            && r.height() <= desktop.height();
+    };
+    QRect frame;
+    QRect normal;
+    qint32 screen = 0;
+    quint8 maximized = 0;
+    quint8 fullScreen = 0;
+    stream >> frame >> normal >> screen >> maximized >> fullScreen;
+    if (stream.status() != QDataStream::Ok || !plausible(frame) || !plausible(normal))
+        return false;
+    if (major > 1) {
+        qint32 screenWidth = 0;
+        stream >> screenWidth;
+        if (stream.status() != QDataStream::Ok || screenWidth < 0 || screenWidth >= limit)
+            return false;
+    }
+    if (major > 2) {
+        QRect client;
+        stream >> client;
+        if (stream.status() != QDataStream::Ok || !plausible(client))
+            return false;
+    }
+    return true;
+}
+
+bool MainWindowState::restoreGeometry(QWidget* widget, const QByteArray& geometry)
+{
+    if (!widget || !isWellFormedGeometry(geometry))
+        return false;
+    return widget->restoreGeometry(geometry);
 }

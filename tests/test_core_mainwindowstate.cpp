@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
+#include <QScreen>
 #include <QToolBar>
 
 namespace {
@@ -88,6 +89,9 @@ private slots:
     void rejectsDamage_data();
     void rejectsDamage();
     void everyOneByteChangeIsSafe();
+    void geometry_data();
+    void geometry();
+    void everyOneByteGeometryChangeIsSafe();
 };
 
 void TestMainWindowState::acceptsWhatQtWrites_data()
@@ -163,6 +167,76 @@ void TestMainWindowState::everyOneByteChangeIsSafe()
         }
     }
     qInfo("%d of the damaged states passed the check", accepted);
+}
+
+namespace {
+QByteArray savedGeometry()
+{
+    QWidget widget;
+    widget.setGeometry(40, 50, 300, 200);
+    widget.show();
+    QTest::qWaitForWindowExposed(&widget);
+    return widget.saveGeometry();
+}
+
+// Sets a 32-bit big-endian field of a saved geometry.
+QByteArray withField(QByteArray geometry, int offset, qint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        geometry[offset + i] = char((quint32(value) >> (24 - 8 * i)) & 0xff);
+    return geometry;
+}
+}
+
+void TestMainWindowState::geometry_data()
+{
+    const QByteArray good = savedGeometry();
+    QTest::addColumn<QByteArray>("geometry");
+    QTest::addColumn<bool>("wellFormed");
+    QTest::newRow("as saved") << good << true;
+    QTest::newRow("empty") << QByteArray() << true;
+    QTest::newRow("not a geometry") << QByteArray("geometry") << false;
+    QTest::newRow("truncated") << good.left(30) << false;
+    QTest::newRow("newer version") << withField(good, 4, 0x00040000) << false;
+    // Frame rectangle: left, top, right, bottom from byte 8; the client one from byte 50.
+    QTest::newRow("huge frame") << withField(good, 16, 0x7fffffff) << false;
+    QTest::newRow("inverted client") << withField(good, 62, -2147483647) << false;
+    QTest::newRow("far off screen") << withField(withField(good, 8, 900000), 16, 900300) << true;
+    QTest::newRow("wider than the desktop") << withField(good, 58, 40000) << false;
+}
+
+void TestMainWindowState::geometry()
+{
+    QFETCH(QByteArray, geometry);
+    QFETCH(bool, wellFormed);
+    QCOMPARE(MainWindowState::isWellFormedGeometry(geometry), wellFormed);
+    QWidget widget;
+    widget.setGeometry(10, 10, 120, 90);
+    const bool restored = MainWindowState::restoreGeometry(&widget, geometry);
+    if (!wellFormed) {
+        QVERIFY(!restored);
+        QCOMPARE(widget.geometry(), QRect(10, 10, 120, 90));
+    }
+}
+
+// What passes the check leaves a window no larger than twice the desktop once restored.
+void TestMainWindowState::everyOneByteGeometryChangeIsSafe()
+{
+    const QByteArray good = savedGeometry();
+    const QSize screen = QGuiApplication::primaryScreen()->virtualSize();
+    for (int at = 0; at < good.size(); ++at) {
+        for (char value : { char(0x00), char(0x7f), char(0x80), char(0xff) }) {
+            QByteArray damaged = good;
+            damaged[at] = value;
+            if (!MainWindowState::isWellFormedGeometry(damaged))
+                continue;
+            QWidget widget;
+            widget.restoreGeometry(damaged);
+            widget.show();
+            QVERIFY2(widget.width() <= 2 * screen.width() && widget.height() <= 2 * screen.height(),
+                qPrintable(QString("byte %1: %2 x %3").arg(at).arg(widget.width()).arg(widget.height())));
+        }
+    }
 }
 
 LV_TEST_MAIN(TestMainWindowState)

@@ -131,6 +131,7 @@ private slots:
     void saveFaultsKeepOldFile_data();
     void saveFaultsKeepOldFile();
     void realWindowsRoundTrip();
+    void creatorsOfAGoneMainWindowCreateNothing();
 
 private:
     FakeSaveableWindow* addFake(const QString& title, const QString& payload,
@@ -542,6 +543,18 @@ void TestLayouts::realWindowsRoundTrip()
         QVERIFY2(sameElement(before[i], after[i], "WindowTitle", &where),
             qPrintable(valueOf(saved[i], "WindowTitle") + ": " + where));
     }
+}
+
+// The registry outlives a main window; its creators must not reach a deleted one.
+void TestLayouts::creatorsOfAGoneMainWindowCreateNothing()
+{
+    auto* other = new Lumivane;
+    other->registerWindowFactories();
+    delete other;
+    for (int id : { SQLQueryToolType, PieWindowType, TableWindowType, ImageViewerType })
+        QVERIFY2(!WindowFactories::create(id), qPrintable(QString::number(id)));
+    m_main->registerWindowFactories();
+    QVERIFY(WindowFactories::create(ImageViewerType));
 }
 
 LV_TEST_MAIN(TestLayouts)

@@ -710,6 +710,7 @@ void TestPieWindow::saveLoadRoundTrip()
 
 void TestPieWindow::layoutCreatorRestoresPie()
 {
+    m_window->registerWindowFactories();
     QVERIFY(WindowFactories::hasCreator(PieWindowType));
     XmlStateDocument document("SaveableWindow");
     document.writeStringList("databaseNames", QStringList(m_db));

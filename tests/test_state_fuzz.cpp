@@ -232,6 +232,7 @@ void TestStateFuzz::init()
         delete tips;
     m_main->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_main));
+    m_main->registerWindowFactories();
     Lumivane* main = m_main;
     FakeSaveableWindow::registerCreator([main](QWidget* w) { main->addWorkspaceWindow(w); });
 }

@@ -637,6 +637,7 @@ void TestTableWindow::saveLoadRoundTrip()
 
 void TestTableWindow::layoutCreatorRestoresTable()
 {
+    m_window->registerWindowFactories();
     QVERIFY(WindowFactories::hasCreator(TableWindowType));
     XmlStateDocument document("SaveableWindow");
     document.writeStringList("databaseNames", QStringList(m_db));
