@@ -1,4 +1,5 @@
 #include "support/FakeSaveableWindow.h"
+#include "support/MainWindowFixture.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestSupport.h"
 
@@ -150,25 +151,13 @@ void TestLayouts::init()
     m_dir = TestSupport::enterFreshWorkingDirectory();
     QDir().mkpath("Layouts");
     m_prompts = new ScriptedPrompts;
-    m_main = new Lumivane;
-    g_mainWindow = m_main;
-    for (StartupTips* tips : m_main->findChildren<StartupTips*>())
-        delete tips;
-    m_main->show();
+    m_main = MainWindowFixture::start();
     QVERIFY(QTest::qWaitForWindowExposed(m_main));
-    // Activation is not needed (the workspace falls back to its current window) and can be slow
-    // on a loaded machine, so it is not waited for.
-    m_main->activateWindow();
-    Lumivane* main = m_main;
-    FakeSaveableWindow::registerCreator([main](QWidget* w) { main->addWorkspaceWindow(w); });
 }
 
 void TestLayouts::cleanup()
 {
-    WindowFactories::unregisterCreator(FakeSaveableWindow::DefaultTypeId);
-    delete m_main;
-    m_main = nullptr;
-    g_mainWindow = nullptr;
+    MainWindowFixture::stop(m_main);
     QCOMPARE(m_prompts->unanswered, 0);
     delete m_prompts;
     QDir::setCurrent(QDir::tempPath());
@@ -178,23 +167,10 @@ void TestLayouts::cleanup()
 FakeSaveableWindow* TestLayouts::addFake(const QString& title, const QString& payload,
     const QString& databaseName)
 {
-    auto* window = new FakeSaveableWindow;
-    window->payload = payload;
-    window->databaseName = databaseName;
-    m_main->addWorkspaceWindow(window);
-    window->setWindowTitle(title);
-    m_main->workspace()->setActiveWindow(window);
-    return window;
+    return MainWindowFixture::addFake(m_main, title, payload, databaseName);
 }
 
-QList<FakeSaveableWindow*> TestLayouts::fakes() const
-{
-    QList<FakeSaveableWindow*> result;
-    for (QWidget* window : m_main->workspace()->windowList())
-        if (auto* fake = dynamic_cast<FakeSaveableWindow*>(window))
-            result.append(fake);
-    return result;
-}
+QList<FakeSaveableWindow*> TestLayouts::fakes() const { return MainWindowFixture::fakes(m_main); }
 
 QString TestLayouts::saveLayout(const QString& typed)
 {

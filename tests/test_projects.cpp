@@ -1,4 +1,5 @@
 #include "support/FakeSaveableWindow.h"
+#include "support/MainWindowFixture.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestSupport.h"
 
@@ -148,29 +149,13 @@ void TestProjects::init()
 
 void TestProjects::startMainWindow()
 {
-    m_main = new Lumivane;
-    g_mainWindow = m_main;
-    for (StartupTips* tips : m_main->findChildren<StartupTips*>())
-        delete tips;
-    m_main->show();
+    m_main = MainWindowFixture::start();
     QVERIFY(QTest::qWaitForWindowExposed(m_main));
-    // Activation is not needed (the workspace falls back to its current window) and can be slow
-    // on a loaded machine, so it is not waited for.
-    m_main->activateWindow();
-    Lumivane* main = m_main;
-    FakeSaveableWindow::registerCreator([main](QWidget* w) { main->addWorkspaceWindow(w); });
 }
 
 void TestProjects::cleanup()
 {
-    WindowFactories::unregisterCreator(FakeSaveableWindow::DefaultTypeId);
-    if (m_main) {
-        for (const QString& path : QStringList(m_main->databases()))
-            m_main->unloadDatabase(path);
-    }
-    delete m_main;
-    m_main = nullptr;
-    g_mainWindow = nullptr;
+    MainWindowFixture::stop(m_main);
     QCOMPARE(m_prompts->unanswered, 0);
     delete m_prompts;
     QDir::setCurrent(QDir::tempPath());
@@ -180,23 +165,10 @@ void TestProjects::cleanup()
 FakeSaveableWindow* TestProjects::addFake(const QString& title, const QString& payload,
     const QString& databaseName)
 {
-    auto* window = new FakeSaveableWindow;
-    window->payload = payload;
-    window->databaseName = databaseName;
-    m_main->addWorkspaceWindow(window);
-    window->setWindowTitle(title);
-    m_main->workspace()->setActiveWindow(window);
-    return window;
+    return MainWindowFixture::addFake(m_main, title, payload, databaseName);
 }
 
-QList<FakeSaveableWindow*> TestProjects::fakes() const
-{
-    QList<FakeSaveableWindow*> result;
-    for (QWidget* window : m_main->workspace()->windowList())
-        if (auto* fake = dynamic_cast<FakeSaveableWindow*>(window))
-            result.append(fake);
-    return result;
-}
+QList<FakeSaveableWindow*> TestProjects::fakes() const { return MainWindowFixture::fakes(m_main); }
 
 QString TestProjects::saveProjectAs(const QString& typed)
 {

@@ -3,6 +3,7 @@
 // The budget is LV_FUZZ_ITERATIONS per seed file (a small default keeps the suite quick; run
 // with a larger value for a longer search) and the seed LV_FUZZ_SEED.
 #include "support/FakeSaveableWindow.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestSupport.h"
 
 #include "app/Lumivane.h"
@@ -226,25 +227,14 @@ void TestStateFuzz::init()
 {
     m_dir = TestSupport::enterFreshWorkingDirectory();
     m_rng.seed(seed());
-    m_main = new Lumivane;
-    g_mainWindow = m_main;
-    for (StartupTips* tips : m_main->findChildren<StartupTips*>())
-        delete tips;
-    m_main->show();
+    m_main = MainWindowFixture::start();
     QVERIFY(QTest::qWaitForWindowExposed(m_main));
     m_main->registerWindowFactories();
-    Lumivane* main = m_main;
-    FakeSaveableWindow::registerCreator([main](QWidget* w) { main->addWorkspaceWindow(w); });
 }
 
 void TestStateFuzz::cleanup()
 {
-    WindowFactories::unregisterCreator(FakeSaveableWindow::DefaultTypeId);
-    for (const QString& path : QStringList(m_main->databases()))
-        m_main->unloadDatabase(path);
-    delete m_main;
-    m_main = nullptr;
-    g_mainWindow = nullptr;
+    MainWindowFixture::stop(m_main);
     QDir::setCurrent(QDir::tempPath());
     delete m_dir;
 }
