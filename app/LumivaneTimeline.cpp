@@ -147,8 +147,8 @@ void Lumivane::animationTimerUpdate()
     const double newTime = timelineSlider->value();
     QVector<AnimatedModel*> models;
     allAnimatedModels(models);
+    const QString column = timestampColumnName();
     for (AnimatedModel* model : qAsConst(models)) {
-        const QString column = timestampColumnName();
         RowRun atOld;
         RowRun atNew;
         if (!rowsAt(model, column, oldTime, atOld) || !rowsAt(model, column, newTime, atNew))
