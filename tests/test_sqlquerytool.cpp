@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include <QMdiSubWindow>
+
 #include "app/Lumivane.h"
 #include "core/Workspace.h"
 #include "core/XmlStateDocument.h"
@@ -615,6 +617,8 @@ void TestSQLQueryTool::saveAndLoadRestoreTabsAndSelection()
     tool->limitRowsToSpinBox->setValue(7);
     clickItem(tool, findItem(tool, 1, { "functionCalls", "SourceFile" }));
     clickItem(tool, findItem(tool, 1, { "functionCalls", "SourceLine" }));
+    const QRect placed(37, 41, 610, 470);
+    Workspace::frameOf(tool)->setGeometry(placed);
 
     XmlStateDocument document("Layout");
     document.setCurrent(document.createChild("SaveableWindow"));
@@ -636,6 +640,7 @@ void TestSQLQueryTool::saveAndLoadRestoreTabsAndSelection()
     selected.sort();
     QCOMPARE(selected, QStringList({ "SourceFile", "SourceLine" }));
     QCOMPARE(tabTexts(restored->tabWidget), QStringList({ "Result 1", "Messages" }));
+    QCOMPARE(Workspace::frameOf(restored)->geometry(), placed);
 }
 
 void TestSQLQueryTool::sqlQueryActionWithoutDatabaseWarns()

@@ -575,6 +575,8 @@ void SQLQueryTool::save(XmlStateDocument& document)
     document.writeStringList("databases", databases);
     document.writeStringList("queries", queries);
     document.writeSpinBox("limitRowsToSpinBox", limitRowsToSpinBox);
+    // The tool's place in the workspace comes back with the layout like every other window's.
+    writeGeometry(document, this);
 
     for (QTreeWidgetItem* item : treeWidget->selectedItems()) {
         document.setCurrent(document.createChild("SelectedTreeItems"));
@@ -602,6 +604,7 @@ void SQLQueryTool::load(XmlStateDocument& document)
 
     deselectAllTreeItems(treeWidget);
     document.readSpinBox("limitRowsToSpinBox", limitRowsToSpinBox, "1000");
+    readGeometry(document, this);
 
     if (!document.firstChild("SelectedTreeItems"))
         return;
