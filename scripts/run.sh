@@ -8,4 +8,5 @@ bash scripts/build.sh
 BUILD_DIR=${LV_BUILD_DIR:-build}
 cd "$BUILD_DIR/run"
 export QT_XCB_GL_INTEGRATION=xcb_glx
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 exec ../lumivane "$@"
