@@ -209,10 +209,12 @@ bool MainWindowState::isWellFormedGeometry(const QByteArray& geometry)
     QSize desktop(1 << 14, 1 << 14);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         desktop = screen->virtualSize() * 2;
+    // Sizes in 64 bits: a damaged rectangle's corners can lie a whole int range apart.
     auto plausible = [limit, desktop](const QRect& r) {
+        const qint64 width = qint64(r.right()) - r.left() + 1;
+        const qint64 height = qint64(r.bottom()) - r.top() + 1;
         return r.left() > -limit && r.left() < limit && r.top() > -limit && r.top() < limit
-            && r.width() >= 0 && r.width() <= desktop.width() && r.height() >= 0
-            && r.height() <= desktop.height();
+            && width >= 0 && width <= desktop.width() && height >= 0 && height <= desktop.height();
     };
     QRect frame;
     QRect normal;
