@@ -661,18 +661,10 @@ void TestPieWindow::saveLoadRoundTrip()
     document.setCurrent(document.createChild("SaveableWindow"));
     window->save(document);
 
-    int typeId = -1;
-    ISaveableWindow::readWindowTypeId(document, typeId);
-    QCOMPARE(typeId, int(PieWindowType));
-    QCOMPARE(ISaveableWindow::readWindowTitle(document), window->windowTitle());
-    int version = -1;
-    ISaveableWindow::readVersionNumber(document, version);
-    QCOMPARE(version, 0);
-    QStringList list;
-    document.readStringList("databaseNames", list, false);
-    QCOMPARE(list, QStringList(m_db));
-    document.readStringList("queries", list, false);
-    QCOMPARE(list, QStringList(PieQuery));
+    TestSupport::verifyViewWindowHeader(
+        document, PieWindowType, window->windowTitle(), m_db, PieQuery);
+    if (QTest::currentTestFailed())
+        return;
     QString text;
     document.readString("queryString", text, "missing");
     QCOMPARE(text, QString("Label,CHANGED"));

@@ -1,3 +1,4 @@
+#include "support/MainWindowFixture.h"
 #include "support/TestSupport.h"
 
 #include <QMdiSubWindow>
@@ -150,11 +151,7 @@ void TestSQLQueryTool::init()
 
 void TestSQLQueryTool::cleanup()
 {
-    for (const QString& path : QStringList(m_main->databases()))
-        m_main->unloadDatabase(path);
-    g_mainWindow = nullptr;
-    delete m_main;
-    m_main = nullptr;
+    MainWindowFixture::stop(m_main);
     QCOMPARE(m_prompts->unanswered, 0);
     delete m_prompts;
     m_prompts = nullptr;

@@ -602,18 +602,10 @@ void TestTableWindow::saveLoadRoundTrip()
     document.setCurrent(document.createChild("SaveableWindow"));
     window->save(document);
 
-    int typeId = -1;
-    ISaveableWindow::readWindowTypeId(document, typeId);
-    QCOMPARE(typeId, int(TableWindowType));
-    QCOMPARE(ISaveableWindow::readWindowTitle(document), window->windowTitle());
-    int version = -1;
-    ISaveableWindow::readVersionNumber(document, version);
-    QCOMPARE(version, 0);
-    QStringList list;
-    document.readStringList("databaseNames", list, false);
-    QCOMPARE(list, QStringList(m_db));
-    document.readStringList("queries", list, false);
-    QCOMPARE(list, QStringList(query));
+    TestSupport::verifyViewWindowHeader(
+        document, TableWindowType, window->windowTitle(), m_db, query);
+    if (QTest::currentTestFailed())
+        return;
     QString tick;
     document.readString("postfixTickDefinitionLineEdit", tick, "missing");
     QCOMPARE(tick, QString("AutoIPAddress,SAME"));

@@ -10,6 +10,8 @@
 #include "core/DdsImagePlugin.h"
 #include "core/SqliteDriver.h"
 
+class XmlStateDocument;
+
 #include <QApplication>
 #include <QtTest>
 
@@ -82,6 +84,11 @@ bool writeLoggerDatabase(const QString& path, int rows = 20);
 
 // Runs statements on a fresh SQLite file (its own connection, removed afterwards).
 bool execOnDatabase(const QString& path, const QStringList& statements);
+
+// Checks the keys a one-query view window's saved state begins with: the header keys, then
+// "databaseNames" and "queries" holding its one pair. Check QTest::currentTestFailed() after it.
+void verifyViewWindowHeader(XmlStateDocument& document, int typeId, const QString& title,
+    const QString& databaseName, const QString& query);
 
 // Fails on Qt warnings that mean a broken connection (for instance a slot named after a
 // signal that does not exist). Call once in main() before the tests run.
