@@ -1,0 +1,71 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+class AnimatedModel;
+class AnimatedRowSet;
+class ProjectSettings;
+class QImage;
+class QWidget;
+
+// What a child window asks of the main window. Window bodies (views/) talk to the main window
+// only through this interface, so that every build's main window can serve the same windows.
+// The one host in use is set by the main window when it is made and cleared when it goes.
+class WindowHost
+{
+public:
+    // The kinds of window a query result can be opened in.
+    enum ResultView
+    {
+        TableResult,
+        LineGraphResult,
+        HistogramResult,
+        SymbolChartResult,
+        PieChartResult,
+        HeatMapResult,
+        ScatterPlotResult
+    };
+
+    virtual ~WindowHost();
+
+    // Null while no main window exists (for instance in tests of a window alone).
+    static WindowHost* instance();
+    static void setInstance(WindowHost* host);
+
+    // --- Databases and the timeline ---
+    // The loaded database files, in load order.
+    virtual QStringList databases() const = 0;
+    // The timeline's timestamp column ("" when none is chosen).
+    virtual QString timestampColumnName() const = 0;
+    virtual ProjectSettings& settings() = 0;
+    // Runs a view's complete (query, database) pairs on its model, the database of each query
+    // chosen by the host (which may ask the user); the last pair that runs decides the result.
+    virtual void runViewQueries(AnimatedModel& model, const QStringList& queries,
+        const QStringList& databases) = 0;
+    // Asks for a new tick definition for the rows; returns the text chosen ("" when cancelled).
+    virtual QString editTickDefinition(AnimatedRowSet& rows) = 0;
+    // A statement that ran successfully from a window (the query clipboard's Last Query).
+    virtual void recordStatement(const QString& statement) = 0;
+    // Something a project saves has changed.
+    virtual void setModified() = 0;
+
+    // --- Opening other windows ---
+    virtual void openSQLQueryTool(const QStringList& queries, const QStringList& databases) = 0;
+    // A numbered image viewer showing the image, in the workspace; null when none was made.
+    virtual QWidget* openImageViewer(const QImage& image) = 0;
+    // False for views whose windows this build does not have.
+    virtual bool hasResultView(ResultView view) const = 0;
+    // The view's window on the complete (query, database) pairs, made by its factory and shown
+    // in the workspace but not titled; `databaseName` gets the database the window reports
+    // for its title. Null when the build has no such view.
+    virtual QWidget* openResultView(ResultView view, const QStringList& queries,
+        const QStringList& databases, QString& databaseName) = 0;
+
+    // --- Workspace services ---
+    // "<base>:<n> <suffix>" with the next number of the counter shared by all windows.
+    virtual void setNumberedWindowTitle(QWidget* window, const QString& base,
+        const QString& suffix) = 0;
+    // Squares the plot area of a plot window by growing its shorter side, then keeps the
+    // window's frame inside the workspace.
+    virtual void fitWindowToWorkspace(QWidget* window, QWidget* plotWidget) = 0;
+};
