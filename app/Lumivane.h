@@ -8,6 +8,8 @@
 #include <QVector>
 
 #include "core/ProjectSettings.h"
+#include "core/WindowHost.h"
+#include "views/query/SQLQueryTool.h" // complete type for the covariant openSQLQueryTool
 #include "widgets/ColumnComboBoxes.h" // selectComboBoxText
 #include "ui_Lumivane.h"
 
@@ -23,7 +25,7 @@ class XmlStateDocument;
 // The main window: the workspace with every child window, the loaded databases, the project
 // settings, the timeline and the query clipboard. Its members are implemented in several
 // source files, one per concern (LumivaneTimeline.cpp, LumivaneDatabases.cpp, ...).
-class Lumivane : public QMainWindow, public Ui::LumivaneClass
+class Lumivane : public QMainWindow, public Ui::LumivaneClass, public WindowHost
 {
     Q_OBJECT
     // Read and written by the startup tips dialog, which does not know this class.
@@ -46,7 +48,7 @@ public:
     void recomputeTimelineRange();
     void updateSliderTextLabel();
     void syncModelsToSlider();
-    QString timestampColumnName() const;
+    QString timestampColumnName() const override;
     const QTimer& animationTimer() const { return m_animationTimer; }
 
     // --- Databases ---
@@ -60,7 +62,7 @@ public:
     // hand-edited or truncated layout) run only their complete pairs.
     void useDatabasesForQueries(AnimatedModel* model, const QStringList& queries,
         const QStringList& databases);
-    const QStringList& databases() const { return m_databases; }
+    const QStringList& databases() const override { return m_databases; }
 
 signals:
     // Emitted after each successful load and each unload. Open SQL query tools connect to them
@@ -73,7 +75,7 @@ public:
     QString editTickDefinition(AnimatedModel* model);
 
     // --- Settings and projects ---
-    ProjectSettings& settings() { return m_settings; }
+    ProjectSettings& settings() override { return m_settings; }
     void setSettings(const ProjectSettings& settings);
     void loadAppSettings();
     void saveAppSettings();
@@ -122,8 +124,17 @@ public:
     // --- Query clipboard ---
     void setLastQuery(const QString& text);
 
+    // --- WindowHost: what child windows ask of the main window ---
+    void runViewQueries(AnimatedModel& model, const QStringList& queries,
+        const QStringList& databases) override;
+    QString editTickDefinition(AnimatedRowSet& rows) override;
+    void recordStatement(const QString& statement) override { setLastQuery(statement); }
+    void markModified() override { setModified(true); }
+    QWidget* openImageViewer(const QImage& image) override;
+    void fitWindowToWorkspace(QWidget* window, QWidget* plotWidget) override;
+
     // --- SQL query tool factory and predefined queries ---
-    SQLQueryTool* openSQLQueryTool(const QStringList& queries, const QStringList& databases);
+    SQLQueryTool* openSQLQueryTool(const QStringList& queries, const QStringList& databases) override;
     void runPredefinedQuery(const QString& query);
 
     // --- Image viewer factory: an empty viewer, already in the workspace and numbered ---
@@ -140,19 +151,17 @@ public:
     PieWindow* createPieWindow(QStringList queries, QStringList databases);
 
     // --- Opening query results as a view (the SQL query tool's open-as actions) ---
-    enum ResultView { TableResult, LineGraphResult, HistogramResult, SymbolChartResult,
-        PieChartResult, HeatMapResult, ScatterPlotResult };
     // False for views whose windows this build does not have.
-    bool hasResultView(ResultView view) const;
+    bool hasResultView(ResultView view) const override;
     // The view's window on the complete (query, database) pairs, made by its factory and
     // shown in the workspace but not titled; `databaseName` gets the database the window
     // reports for its title. Null when the build has no such view.
     QWidget* openResultView(ResultView view, const QStringList& queries,
-        const QStringList& databases, QString& databaseName);
+        const QStringList& databases, QString& databaseName) override;
 
     // --- Workspace services ---
     void addWorkspaceWindow(QWidget* window);
-    void setNumberedWindowTitle(QWidget* window, const QString& base, const QString& suffix);
+    void setNumberedWindowTitle(QWidget* window, const QString& base, const QString& suffix) override;
     bool hasWindowTitled(const QString& title) const;
     void classifyColumns(QSqlQueryModel* model, QStringList& allNames, QStringList& numericNames,
         QList<int>& numericColumns, QStringList& otherNames, QList<int>& otherColumns,
@@ -246,3 +255,4 @@ extern Lumivane* g_mainWindow;
 // Squares a plot window's plot area by growing its shorter side, then keeps the window's frame
 // inside the main window.
 void fitWindowToWorkspace(QWidget* window, QWidget* plotWidget);
+

@@ -253,3 +253,9 @@ void Lumivane::useDatabasesForQueries(AnimatedModel* model, const QStringList& q
     for (int i = 0; i < pairs; ++i)
         useDatabaseForQuery(model, queries.at(i), databases.at(i));
 }
+
+void Lumivane::runViewQueries(AnimatedModel& model, const QStringList& queries,
+    const QStringList& databases)
+{
+    useDatabasesForQueries(&model, queries, databases);
+}

@@ -21,3 +21,11 @@ void Lumivane::on_actionImage_Viewer_activated()
     setNumberedWindowTitle(viewer, "Image Viewer", QString());
     viewer->setImage(image, fileName);
 }
+
+QWidget* Lumivane::openImageViewer(const QImage& image)
+{
+    ImageViewer* viewer = createImageViewer();
+    setNumberedWindowTitle(viewer, "Image Viewer", QString());
+    viewer->setImage(image, QString());
+    return viewer;
+}

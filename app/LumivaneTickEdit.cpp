@@ -8,8 +8,13 @@ QString Lumivane::editTickDefinition(AnimatedModel* model)
 {
     if (!model)
         return QString();
+    return editTickDefinition(static_cast<AnimatedRowSet&>(*model));
+}
+
+QString Lumivane::editTickDefinition(AnimatedRowSet& rows)
+{
     for (;;) {
-        const QString current = model->tickDefinition();
+        const QString current = rows.tickDefinition();
         bool ok = false;
         const QString text = Prompts::instance().text(this, "Edit Postfix Tick Definition",
             "Tick Definition", QLineEdit::Normal, current, &ok);
@@ -17,7 +22,7 @@ QString Lumivane::editTickDefinition(AnimatedModel* model)
             return QString();
         QList<TickToken> tokens;
         if (PostfixTickDefinition::parse(text, tokens)) {
-            model->setTickDefinition(text);
+            rows.setTickDefinition(text);
             return text;
         }
         Prompts::instance().choice(QMessageBox::Warning, this, text, "Invalid Syntax", { "OK" });

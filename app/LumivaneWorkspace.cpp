@@ -111,3 +111,8 @@ void fitWindowToWorkspace(QWidget* window, QWidget* plotWidget)
         y = qMax(0, mainHeight - frameSize.height() - 54);
     frame->move(x, y);
 }
+
+void Lumivane::fitWindowToWorkspace(QWidget* window, QWidget* plotWidget)
+{
+    ::fitWindowToWorkspace(window, plotWidget);
+}

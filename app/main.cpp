@@ -19,6 +19,7 @@ int main(int argc, char** argv)
     {
         Lumivane window;
         g_mainWindow = &window;
+        WindowHost::setInstance(&window);
         window.show();
         result = app.exec();
     }

@@ -34,7 +34,7 @@ public:
 
     // --- Databases and the timeline ---
     // The loaded database files, in load order.
-    virtual QStringList databases() const = 0;
+    virtual const QStringList& databases() const = 0;
     // The timeline's timestamp column ("" when none is chosen).
     virtual QString timestampColumnName() const = 0;
     virtual ProjectSettings& settings() = 0;
@@ -47,10 +47,11 @@ public:
     // A statement that ran successfully from a window (the query clipboard's Last Query).
     virtual void recordStatement(const QString& statement) = 0;
     // Something a project saves has changed.
-    virtual void setModified() = 0;
+    virtual void markModified() = 0;
 
     // --- Opening other windows ---
-    virtual void openSQLQueryTool(const QStringList& queries, const QStringList& databases) = 0;
+    // A new SQL query tool running the pairs (or only showing the databases), in the workspace.
+    virtual QWidget* openSQLQueryTool(const QStringList& queries, const QStringList& databases) = 0;
     // A numbered image viewer showing the image, in the workspace; null when none was made.
     virtual QWidget* openImageViewer(const QImage& image) = 0;
     // False for views whose windows this build does not have.

@@ -105,6 +105,7 @@ Lumivane* mainWindow()
     if (!window) {
         window = new Lumivane;
         g_mainWindow = window;
+        WindowHost::setInstance(window);
         window->show();
     }
     return window;

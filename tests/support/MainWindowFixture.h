@@ -21,6 +21,7 @@ inline Lumivane* start()
 {
     auto* main = new Lumivane;
     g_mainWindow = main;
+    WindowHost::setInstance(main);
     for (StartupTips* tips : main->findChildren<StartupTips*>())
         delete tips;
     main->show();
