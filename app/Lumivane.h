@@ -17,6 +17,7 @@ class AnimatedModel;
 class ImageViewer;
 class PieWindow;
 class QtColorComboBox;
+class ScatterPlotWindow;
 class SQLQueryTool;
 class TableWindow;
 class Workspace;
@@ -149,6 +150,7 @@ public:
     // workspace; the caller gives it its numbered title ---
     TableWindow* createTableWindow(QStringList queries, QStringList databases);
     PieWindow* createPieWindow(QStringList queries, QStringList databases);
+    ScatterPlotWindow* createScatterPlotWindow(QStringList queries, QStringList databases, bool heatMap);
 
     // --- Opening query results as a view (the SQL query tool's open-as actions) ---
     // False for views whose windows this build does not have.

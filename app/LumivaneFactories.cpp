@@ -4,6 +4,7 @@
 #include "app/Lumivane.h"
 
 #include "views/pie/PieWindow.h"
+#include "views/scatter3d/ScatterPlotWindow.h"
 #include "views/table/TableWindow.h"
 
 TableWindow* Lumivane::createTableWindow(QStringList queries, QStringList databases)
@@ -18,6 +19,15 @@ PieWindow* Lumivane::createPieWindow(QStringList queries, QStringList databases)
 {
     auto* window = new PieWindow(this, Qt::WindowStaysOnTopHint);
     window->initialize(queries, databases);
+    addWorkspaceWindow(window);
+    return window;
+}
+
+ScatterPlotWindow* Lumivane::createScatterPlotWindow(QStringList queries, QStringList databases,
+    bool heatMap)
+{
+    auto* window = new ScatterPlotWindow(this, Qt::WindowStaysOnTopHint);
+    window->initialize(queries, databases, heatMap);
     addWorkspaceWindow(window);
     return window;
 }

@@ -10,6 +10,7 @@
 #include "core/WindowFactories.h"
 #include "core/Workspace.h"
 #include "views/pie/PieWindow.h"
+#include "views/scatter3d/ScatterPlotWindow.h"
 #include "views/table/TableWindow.h"
 #include "core/XmlStateDocument.h"
 #include "views/image/ImageViewer.h"
@@ -60,6 +61,14 @@ void Lumivane::registerWindowFactories()
             return self ? self->createPieWindow(QStringList(), QStringList()) : nullptr;
         },
         &databaseNameOf<PieWindow>);
+    // Heat maps are saved without their flag and come back as scatter plots whose tabs keep
+    // their saved pages.
+    WindowFactories::registerCreator(
+        ScatterPlotWindowType,
+        [self]() -> ISaveableWindow* {
+            return self ? self->createScatterPlotWindow(QStringList(), QStringList(), false) : nullptr;
+        },
+        &databaseNameOf<ScatterPlotWindow>);
 }
 
 void Lumivane::closeAllWorkspaceWindows()

@@ -4,6 +4,7 @@
 #include "app/Lumivane.h"
 
 #include "views/pie/PieWindow.h"
+#include "views/scatter3d/ScatterPlotWindow.h"
 #include "views/table/TableWindow.h"
 
 namespace {
@@ -29,8 +30,29 @@ QWidget* openPieChart(Lumivane& main, const QStringList& queries, const QStringL
     return window;
 }
 
-// The 2D plot window (line graph 0, histogram 1, symbol chart 2) and the 3D scatter plot
-// window (heat map on or off) are not part of this build yet: their kinds have no opener.
+QWidget* openScatterPlot(Lumivane& main, const QStringList& queries, const QStringList& databases,
+    QString& databaseName, bool heatMap)
+{
+    ScatterPlotWindow* window = main.createScatterPlotWindow(queries, databases, heatMap);
+    if (window)
+        databaseName = window->databaseName();
+    return window;
+}
+
+QWidget* openHeatMap(Lumivane& main, const QStringList& queries, const QStringList& databases,
+    QString& databaseName)
+{
+    return openScatterPlot(main, queries, databases, databaseName, true);
+}
+
+QWidget* openPlainScatterPlot(Lumivane& main, const QStringList& queries,
+    const QStringList& databases, QString& databaseName)
+{
+    return openScatterPlot(main, queries, databases, databaseName, false);
+}
+
+// The 2D plot window (line graph 0, histogram 1, symbol chart 2) is not part of this build
+// yet: its kinds have no opener.
 Opener openerFor(Lumivane::ResultView view)
 {
     switch (view) {
@@ -38,11 +60,13 @@ Opener openerFor(Lumivane::ResultView view)
         return &openTable;
     case Lumivane::PieChartResult:
         return &openPieChart;
+    case Lumivane::HeatMapResult:
+        return &openHeatMap;
+    case Lumivane::ScatterPlotResult:
+        return &openPlainScatterPlot;
     case Lumivane::LineGraphResult:
     case Lumivane::HistogramResult:
     case Lumivane::SymbolChartResult:
-    case Lumivane::HeatMapResult:
-    case Lumivane::ScatterPlotResult:
         break;
     }
     return nullptr;

@@ -1,0 +1,5 @@
+#include "views/scatter3d/HeatMapRenderer.h"
+
+HeatMapRenderer::~HeatMapRenderer() = default;
+
+void HeatMapRenderer::tabPageChanged(const ScatterPointSet*, int) { }

@@ -1,0 +1,53 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+struct ScatterPointSet;
+
+// One sorted point, laid out so that an array of them feeds OpenGL's interleaved vertex
+// (offset 0) and colour (offset 12) arrays with the entry size as stride.
+struct DepthSortedPoint
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    unsigned char red = 0;
+    unsigned char green = 0;
+    unsigned char blue = 0;
+    unsigned char alpha = 0;
+    const ScatterPointSet* source = nullptr;
+    float depth = 0.0f;
+};
+
+// Orders the points of one repaint from the farthest to the nearest along the view direction
+// and cuts them into batches of consecutive points of the same set. Sorting is a stable radix
+// sort of the float depths (linear time whatever the input: equal and ascending depths
+// included); NaN depths count as nearest.
+class PointDepthSorter
+{
+public:
+    PointDepthSorter(int capacity, float eyeX, float eyeY, float eyeZ, float viewX, float viewY,
+        float viewZ);
+
+    // Ignored once the capacity is reached.
+    void addPoint(const DepthSortedPoint& point);
+    void sortAndBatch();
+
+    int count() const { return m_count; }
+    int capacity() const { return int(m_entries.size()); }
+    int batchCount() const { return m_batchStarts.empty() ? 0 : int(m_batchStarts.size()) - 1; }
+    int batchSize(int batch) const { return m_batchStarts[batch + 1] - m_batchStarts[batch]; }
+    DepthSortedPoint* batchStart(int batch) { return &m_entries[m_batchStarts[batch]]; }
+    const DepthSortedPoint* entries() const { return m_entries.data(); }
+
+private:
+    float m_eye[3];
+    float m_view[3];
+    std::vector<DepthSortedPoint> m_entries;
+    int m_count = 0;
+    std::vector<int> m_batchStarts;
+};
+
+// The permutation that orders `keys` from the largest to the smallest (stable; NaN last),
+// written to `order`. Exposed for the tests and the benchmark.
+void sortIndicesByDepthDescending(const float* keys, int n, std::vector<uint32_t>& order);
