@@ -327,6 +327,7 @@ void ScatterPlotWidget::paintGL()
         return;
     m_stats = FrameStats();
     m_labels.clear();
+    ++m_frames;
     // A painter pass of the last frame may have changed these.
     glViewport(0, 0, w, h);
     glEnable(GL_POINT_SMOOTH);

@@ -62,6 +62,8 @@ public:
         double originX = 0.0, originY = 0.0, originZ = 0.0;
     };
     const FrameStats& lastFrame() const { return m_stats; }
+    // Repaints that drew something since the view was made.
+    int frameCount() const { return m_frames; }
     // Where a point of the union frame lands on the widget after the last repaint (pixels,
     // origin at the top left); false when it is behind the camera.
     bool projectToWidget(const Vec3f& p, QPointF& pixel) const;
@@ -129,6 +131,7 @@ private:
     std::unique_ptr<HeatMapRenderer> m_renderer;
     bool m_problemReported = false;
     FrameStats m_stats;
+    int m_frames = 0;
     std::vector<Label> m_labels;
     std::vector<DepthSortedPoint> m_scratch;
     double m_modelView[16] = {};

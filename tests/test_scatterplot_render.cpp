@@ -1,0 +1,292 @@
+// What the 3D view puts on the screen, read back from the GL framebuffer under Xvfb: points of
+// every colour mode at their projected pixels, depth order following the camera, heat maps
+// adding up and read through the colour ramp, and a broken shader reported once while the
+// rest of the scene is drawn.
+#include "support/MainWindowFixture.h"
+#include "support/TestSupport.h"
+
+#include "app/Lumivane.h"
+#include "core/Workspace.h"
+#include <QMdiSubWindow>
+#include "views/scatter3d/GlewHeatMapRenderer.h"
+#include "views/scatter3d/ScatterPlotPointTab.h"
+#include "views/scatter3d/ScatterPlotWidget.h"
+#include "views/scatter3d/ScatterPlotWindow.h"
+#include "widgets/QtColorComboBox.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGLFramebufferObject>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+
+namespace {
+// The GL view draws once X has mapped its own native window, a little after the window.
+bool shown(ScatterPlotWindow* window)
+{
+    if (!QTest::qWaitForWindowExposed(window))
+        return false;
+    for (int i = 0; i < 100 && !window->widget()->testAttribute(Qt::WA_Mapped); ++i)
+        QTest::qWait(20);
+    return window->widget()->testAttribute(Qt::WA_Mapped);
+}
+
+QString describe(QRgb p)
+{
+    return QString("(%1, %2, %3)").arg(qRed(p)).arg(qGreen(p)).arg(qBlue(p));
+}
+
+bool near(QRgb p, const QColor& c, int tolerance)
+{
+    return qAbs(qRed(p) - c.red()) <= tolerance && qAbs(qGreen(p) - c.green()) <= tolerance
+        && qAbs(qBlue(p) - c.blue()) <= tolerance;
+}
+}
+
+class TestScatterPlotRender : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void onePointPerColorMode_data();
+    void onePointPerColorMode();
+    void depthOrderFollowsCamera();
+    void heatMapAddsUpAndReadsRampUpwards();
+    void missingShaderIsReportedOnce();
+
+private:
+    ScatterPlotWindow* open(const QStringList& queries, bool heatMap = false);
+    QImage frame(ScatterPlotWindow* window);
+    QPoint pixelOf(ScatterPlotWindow* window, double x, double y, double z);
+    QString writeRamp();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedPrompts> m_prompts;
+    Lumivane* m_main = nullptr;
+    QString m_db;
+};
+
+void TestScatterPlotRender::init()
+{
+    m_dir.reset(TestSupport::enterFreshWorkingDirectory());
+    m_prompts.reset(new ScriptedPrompts);
+    m_main = MainWindowFixture::start();
+    m_main->resize(1200, 1000);
+    m_db = m_dir->path() + "/points.sqlite";
+    QVERIFY(TestSupport::execOnDatabase(m_db,
+        QStringList { "CREATE TABLE pts (grp TEXT, PositionX REAL, PositionY REAL, PositionZ REAL, "
+                      "Intensity REAL, Color TEXT, TimestampNumeric REAL)",
+            "INSERT INTO pts VALUES ('a', 0, 0, 0, 0.5, '#ff0000', 0)",
+            "INSERT INTO pts VALUES ('a', 10, 10, 10, 1.0, 'nosuchcolour', 0)",
+            "INSERT INTO pts VALUES ('b', 0, 0, 1, 0.1, NULL, 0)",
+            "INSERT INTO pts VALUES ('c', 0, 0, 0, 0.1, NULL, 0)",
+            "INSERT INTO pts VALUES ('c', 0, 0, 0, 0.1, NULL, 0)",
+            "INSERT INTO pts VALUES ('c', 10, 0, 10, 0.1, NULL, 0)" }));
+    QVERIFY(m_main->loadDatabase(m_db));
+}
+
+void TestScatterPlotRender::cleanup()
+{
+    m_main->closeAllWorkspaceWindows();
+    MainWindowFixture::stop(m_main);
+    QCOMPARE(m_prompts->unanswered, 0);
+    m_prompts.reset();
+    m_dir.reset();
+}
+
+ScatterPlotWindow* TestScatterPlotRender::open(const QStringList& queries, bool heatMap)
+{
+    QStringList databases;
+    for (int i = 0; i < queries.size(); ++i)
+        databases << m_db;
+    ScatterPlotWindow* window = m_main->createScatterPlotWindow(queries, databases, heatMap);
+    window->showPlanesCheckBox->setChecked(false);
+    window->widget()->setClearColor(Qt::white);
+    // A view wide enough for the whole box: the fitted distance frames it vertically.
+    if (QWidget* frame = Workspace::frameOf(window))
+        frame->resize(1000, 700);
+    return window;
+}
+
+QImage TestScatterPlotRender::frame(ScatterPlotWindow* window)
+{
+    window->widget()->updateGL();
+    return window->widget()->grabFrameBuffer();
+}
+
+QPoint TestScatterPlotRender::pixelOf(ScatterPlotWindow* window, double x, double y, double z)
+{
+    const ScatterPlotWidget::FrameStats& f = window->widget()->lastFrame();
+    QPointF pixel(-1, -1);
+    window->widget()->projectToWidget(
+        Vec3f(float(x - f.originX), float(y - f.originY), float(z - f.originZ)), pixel);
+    return QPoint(int(pixel.x()), int(pixel.y()));
+}
+
+// A ramp whose red grows from 0 at the bottom to 255 at the top, blue the other way.
+QString TestScatterPlotRender::writeRamp()
+{
+    QImage ramp(4, 256, QImage::Format_ARGB32);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 4; ++x)
+            ramp.setPixel(x, y, qRgba(255 - y, 0, y, 255));
+    const QString path = m_dir->path() + "/ramp.png";
+    ramp.save(path);
+    return path;
+}
+
+void TestScatterPlotRender::onePointPerColorMode_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QColor>("atOrigin");
+    QTest::addColumn<QColor>("atTen");
+    QTest::newRow("by position") << 0 << QColor(255, 0, 0) << QColor(0, 0, 255);
+    QTest::newRow("fixed") << 1 << QColor(0, 255, 0) << QColor(0, 255, 0);
+    // The word that is no colour gives no point: the background shows.
+    QTest::newRow("colour column") << 2 << QColor(255, 0, 0) << QColor(255, 255, 255);
+    QTest::newRow("fixed intensity") << 3 << QColor(25, 0, 230) << QColor(25, 0, 230);
+    // Full intensity reads the top of the ramp, not its bottom.
+    QTest::newRow("intensity column") << 4 << QColor(127, 0, 128) << QColor(255, 0, 0);
+}
+
+void TestScatterPlotRender::onePointPerColorMode()
+{
+    QFETCH(int, page);
+    QFETCH(QColor, atOrigin);
+    QFETCH(QColor, atTen);
+    ScatterPlotWindow* window = open({ "SELECT * FROM pts WHERE grp = 'a'" });
+    QVERIFY(shown(window));
+    ScatterPlotPointTab* tab = window->tabs().at(0);
+    tab->tabWidget->setCurrentIndex(page);
+    tab->pointRadiusSpinBox->setValue(16);
+    tab->minColorComboBox->selectColor(Qt::red);
+    tab->maxColorComboBox->selectColor(Qt::blue);
+    tab->fixedRGBColorComboBox->selectColor(Qt::green);
+    selectComboBoxText(tab->intensityByColumnComboBox, "Intensity");
+    const QString ramp = writeRamp();
+    QVERIFY(tab->loadHeatMapTexture1(ramp));
+    QVERIFY(tab->loadHeatMapTexture2(ramp));
+    frame(window);
+    const QImage image = frame(window);
+    QCOMPARE(window->widget()->lastFrame().pointsDrawn, page == 2 ? 1 : 2);
+    const QPoint origin = pixelOf(window, 0, 0, 0);
+    const QPoint ten = pixelOf(window, 10, 10, 10);
+    QVERIFY(image.rect().contains(origin) && image.rect().contains(ten));
+    QVERIFY((origin - ten).manhattanLength() > 40);
+    QVERIFY2(near(image.pixel(origin), atOrigin, 12),
+        qPrintable(describe(image.pixel(origin)) + " at the origin"));
+    QVERIFY2(near(image.pixel(ten), atTen, 12), qPrintable(describe(image.pixel(ten)) + " at (10, 10, 10)"));
+}
+
+void TestScatterPlotRender::depthOrderFollowsCamera()
+{
+    ScatterPlotWindow* window = open({ "SELECT * FROM pts WHERE grp = 'a' AND PositionX = 0",
+        "SELECT * FROM pts WHERE grp = 'b'" });
+    QVERIFY(shown(window));
+    const QColor colours[2] = { Qt::red, Qt::blue };
+    for (int i = 0; i < 2; ++i) {
+        ScatterPlotPointTab* tab = window->tabs().at(i);
+        tab->tabWidget->setCurrentIndex(ScatterPlotPointTab::RGBPage);
+        tab->fixedRGBColorComboBox->selectColor(colours[i]);
+        tab->pointRadiusSpinBox->setValue(20);
+    }
+    // Looking down Z from +z the blue point (z = 1) is in front ...
+    window->actionCamera->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTest::qWait(50);
+    QVERIFY(window->zAxisRadioButton->isVisible());
+    // On the button's indicator: the rest of its width takes no clicks.
+    QTest::mouseClick(window->zAxisRadioButton, Qt::LeftButton, Qt::NoModifier,
+        QPoint(6, window->zAxisRadioButton->height() / 2));
+    QVERIFY(window->zAxisRadioButton->isChecked());
+    QCOMPARE(window->widget()->camera().angle, 0.0f);
+    frame(window);
+    QImage image = frame(window);
+    QPoint p = pixelOf(window, 0, 0, 0.5);
+    QVERIFY2(near(image.pixel(p), Qt::blue, 12), qPrintable(describe(image.pixel(p))));
+    // ... and from behind the red one (z = 0).
+    window->userDefinedCameraAngleSpinbox->setValue(180);
+    QVERIFY(window->userDefinedRadioButton->isChecked());
+    image = frame(window);
+    p = pixelOf(window, 0, 0, 0.5);
+    QVERIFY2(near(image.pixel(p), Qt::red, 12), qPrintable(describe(image.pixel(p))));
+}
+
+void TestScatterPlotRender::heatMapAddsUpAndReadsRampUpwards()
+{
+    ScatterPlotWindow* window = open({ "SELECT * FROM pts WHERE grp = 'c'" }, true);
+    QVERIFY(shown(window));
+    ScatterPlotPointTab* tab = window->tabs().at(0);
+    QCOMPARE(tab->tabWidget->currentIndex(), int(ScatterPlotPointTab::IntensityPage));
+    QCOMPARE(tab->intensityFixedSpinBox->value(), 0.1);
+    const QString ramp = writeRamp();
+    QVERIFY(tab->loadHeatMapTexture1(ramp));
+    auto* renderer = dynamic_cast<GlewHeatMapRenderer*>(window->widget()->heatMapRenderer());
+    QVERIFY(renderer);
+
+    // Accumulated: the two points at the origin add up to 0.2, the single one stays 0.1.
+    renderer->setResolveEnabled(false);
+    frame(window);
+    QVERIFY(renderer->program() != 0);
+    QVERIFY(renderer->framebuffer() && renderer->framebuffer()->isValid());
+    window->widget()->makeCurrent();
+    const QImage accumulated = renderer->framebuffer()->toImage();
+    QCOMPARE(accumulated.size(), QSize(512, 512));
+    const QSize view = window->widget()->size();
+    const auto inFramebuffer = [&](const QPoint& p) {
+        return QPoint(p.x() * 512 / view.width(), p.y() * 512 / view.height());
+    };
+    const QPoint pair = inFramebuffer(pixelOf(window, 0, 0, 0));
+    const QPoint single = inFramebuffer(pixelOf(window, 10, 0, 10));
+    QVERIFY2(qAbs(qRed(accumulated.pixel(pair)) - 51) <= 3, qPrintable(describe(accumulated.pixel(pair))));
+    QVERIFY2(qAbs(qRed(accumulated.pixel(single)) - 25) <= 2, qPrintable(describe(accumulated.pixel(single))));
+    QCOMPARE(qAlpha(accumulated.pixel(pair)), 255);
+
+    // Resolved once for the set, through the ramp read from its bottom.
+    renderer->setResolveEnabled(true);
+    const QImage image = frame(window);
+    QCOMPARE(renderer->resolveCount(), 1);
+    const QPoint pairOnScreen = pixelOf(window, 0, 0, 0);
+    QVERIFY2(near(image.pixel(pairOnScreen), QColor(51, 0, 204), 10), qPrintable(describe(image.pixel(pairOnScreen))));
+    const QPoint singleOnScreen = pixelOf(window, 10, 0, 10);
+    QVERIFY2(near(image.pixel(singleOnScreen), QColor(25, 0, 230), 10), qPrintable(describe(image.pixel(singleOnScreen))));
+    // Away from the points the heat map covers nothing.
+    QVERIFY(near(image.pixel(5, 5), Qt::white, 2));
+}
+
+void TestScatterPlotRender::missingShaderIsReportedOnce()
+{
+    QVERIFY(QFile::remove("Shaders/HeatMap.fsh"));
+    ScatterPlotWindow* window = open({ "SELECT * FROM pts WHERE grp = 'c'",
+        "SELECT * FROM pts WHERE grp = 'a'" }, true);
+    QVERIFY(shown(window));
+    ScatterPlotPointTab* plain = window->tabs().at(1);
+    plain->tabWidget->setCurrentIndex(ScatterPlotPointTab::RGBPage);
+    plain->fixedRGBColorComboBox->selectColor(Qt::green);
+    plain->pointRadiusSpinBox->setValue(16);
+    m_prompts->answerButton(QMessageBox::Ok);
+    // Many repaints, from the timer and by hand: one message, after the paint returned.
+    frame(window);
+    QCOMPARE(m_prompts->asked.size(), 0);
+    QTest::qWait(200);
+    for (int i = 0; i < 5; ++i)
+        frame(window);
+    QTest::qWait(100);
+    QCOMPARE(m_prompts->titles(), QStringList("Failed to link shaders"));
+    QVERIFY(m_prompts->asked.at(0).text.contains("Shaders/HeatMap.fsh"));
+    auto* renderer = dynamic_cast<GlewHeatMapRenderer*>(window->widget()->heatMapRenderer());
+    QVERIFY(renderer->isDisabled());
+    QCOMPARE(renderer->program(), 0u);
+    QVERIFY(!renderer->framebuffer());
+    // The rest of the scene is drawn: the green point of the other tab.
+    const QImage image = frame(window);
+    const QPoint p = pixelOf(window, 10, 0, 10);
+    QVERIFY2(near(image.pixel(p), Qt::green, 12), qPrintable(describe(image.pixel(p))));
+}
+
+LV_TEST_MAIN(TestScatterPlotRender)
+#include "test_scatterplot_render.moc"
