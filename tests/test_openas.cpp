@@ -5,6 +5,7 @@
 #include "core/Workspace.h"
 #include "views/image/ImageViewer.h"
 #include "views/pie/PieWindow.h"
+#include "views/scatter3d/ScatterPlotWindow.h"
 #include "views/query/QueryInputTab.h"
 #include "views/query/QueryOutputTab.h"
 #include "views/query/SQLQueryTool.h"
@@ -103,6 +104,7 @@ void TestOpenAs::init()
     m_prompts = new ScriptedPrompts;
     m_main = new Lumivane;
     g_mainWindow = m_main;
+    WindowHost::setInstance(m_main);
     m_main->resize(1100, 800);
     m_database = m_dataDir->filePath("run.sqlite");
     QVERIFY(TestSupport::writeLoggerDatabase(m_database, 20));
@@ -209,6 +211,8 @@ void TestOpenAs::viewActionsOpenTitledWindows_data()
     // Every result tab goes to the window; its last pair decides its result and title.
     QTest::newRow("Table, two result tabs") << "actionTable" << "Table" << true;
     QTest::newRow("Pie Chart, two result tabs") << "actionPie_Chart" << "Pie Chart" << true;
+    QTest::newRow("Heat Map") << "actionHeat_Map" << "Heat Map" << false;
+    QTest::newRow("Scatter Plot") << "actionScatter_Plot" << "Scatter Plot" << false;
 }
 
 void TestOpenAs::viewActionsOpenTitledWindows()
@@ -242,6 +246,8 @@ void TestOpenAs::viewActionsOpenTitledWindows()
     AnimatedModel* model = nullptr;
     if (base == "Table")
         model = qobject_cast<TableWindow*>(lastWindow());
+    else if (auto* scatter = qobject_cast<ScatterPlotWindow*>(lastWindow()))
+        model = scatter->modelAt(scatter->modelCount() - 1);
     else
         model = qobject_cast<PieWindow*>(lastWindow());
     QVERIFY(model);
@@ -365,8 +371,6 @@ void TestOpenAs::unavailableViewsSayThatAndOpenNothing_data()
     QTest::newRow("Line Graph") << "actionLine_Graph" << "Line Graph";
     QTest::newRow("Histogram") << "actionHistogram" << "Histogram";
     QTest::newRow("Symbol Chart") << "actionBubble_Chart" << "Symbol Chart";
-    QTest::newRow("Heat Map") << "actionHeat_Map" << "Heat Map";
-    QTest::newRow("Scatter Plot") << "actionScatter_Plot" << "Scatter Plot";
 }
 
 void TestOpenAs::unavailableViewsSayThatAndOpenNothing()
