@@ -44,6 +44,8 @@ private:
     float m_eye[3];
     float m_view[3];
     std::vector<DepthSortedPoint> m_entries;
+    // The depths again, densely, so that the sort reads 4 bytes per point instead of an entry.
+    std::vector<float> m_depths;
     int m_count = 0;
     std::vector<int> m_batchStarts;
 };

@@ -58,6 +58,11 @@ void ScatterPlotWidget::releaseGL()
         QGLWidget::deleteTexture(m_backgroundTexture);
         m_backgroundTexture = 0;
     }
+    if (m_labelTexture) {
+        glDeleteTextures(1, &m_labelTexture);
+        m_labelTexture = 0;
+        m_labelTextureSize = QSize();
+    }
     if (m_renderer)
         m_renderer->release();
 }
@@ -163,6 +168,8 @@ void ScatterPlotWidget::setPointSpriteState(float pointSize, unsigned int textur
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     if (texture) {
+        // The sprite shapes the point: smoothing would only add a costly coverage pass.
+        glDisable(GL_POINT_SMOOTH);
         glEnable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, texture);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
@@ -170,6 +177,7 @@ void ScatterPlotWidget::setPointSpriteState(float pointSize, unsigned int textur
         glEnable(GL_ALPHA_TEST);
         glAlphaFunc(GL_GREATER, 0.0039f);
     } else {
+        glEnable(GL_POINT_SMOOTH);
         glBindTexture(GL_TEXTURE_2D, 0);
         glDisable(GL_TEXTURE_2D);
         glDisable(GL_ALPHA_TEST);
@@ -284,25 +292,76 @@ void ScatterPlotWidget::drawLabels()
     m_stats.labels = 0;
     if (m_labels.empty())
         return;
-    // One painter pass for every label: far cheaper than a text call per label.
-    QPainter painter(this);
-    painter.setPen(Qt::black);
-    const QFont tickFont;
-    const QFont axisFont = scatterPlotLabelFont();
-    bool axis = true;
-    painter.setFont(axisFont);
-    for (const Label& label : m_labels) {
-        QPointF pixel;
-        if (!projectToWidget(label.position, pixel))
-            continue;
-        if (label.axisName != axis) {
-            axis = label.axisName;
-            painter.setFont(axis ? axisFont : tickFont);
+    const int w = width();
+    const int h = height();
+    // All labels in one raster pass into an image, shown as one textured quad: a text call
+    // per label on the GL widget costs far more.
+    if (m_labelImage.size() != QSize(w, h))
+        m_labelImage = QImage(w, h, QImage::Format_RGBA8888_Premultiplied);
+    m_labelImage.fill(Qt::transparent);
+    {
+        QPainter painter(&m_labelImage);
+        painter.setPen(Qt::black);
+        const QFont tickFont;
+        const QFont axisFont = scatterPlotLabelFont();
+        bool axis = true;
+        painter.setFont(axisFont);
+        for (const Label& label : m_labels) {
+            QPointF pixel;
+            if (!projectToWidget(label.position, pixel))
+                continue;
+            if (label.axisName != axis) {
+                axis = label.axisName;
+                painter.setFont(axis ? axisFont : tickFont);
+            }
+            painter.drawText(pixel, label.text);
+            ++m_stats.labels;
         }
-        painter.drawText(pixel, label.text);
-        ++m_stats.labels;
     }
-    painter.end();
+    if (!m_labelTexture)
+        glGenTextures(1, &m_labelTexture);
+    glBindTexture(GL_TEXTURE_2D, m_labelTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    if (m_labelTextureSize != m_labelImage.size()) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, m_labelImage.constBits());
+        m_labelTextureSize = m_labelImage.size();
+    } else {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, m_labelImage.constBits());
+    }
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, w, h, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_ALPHA_TEST);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(0, 0);
+    glTexCoord2f(1, 0);
+    glVertex2f(w, 0);
+    glTexCoord2f(1, 1);
+    glVertex2f(w, h);
+    glTexCoord2f(0, 1);
+    glVertex2f(0, h);
+    glEnd();
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glDisable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_BLEND);
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glEnable(GL_DEPTH_TEST);
 }
 
 void ScatterPlotWidget::drawPoints(DepthSortedPoint* points, int count)
@@ -328,7 +387,6 @@ void ScatterPlotWidget::paintGL()
     m_stats = FrameStats();
     m_labels.clear();
     ++m_frames;
-    // A painter pass of the last frame may have changed these.
     glViewport(0, 0, w, h);
     glEnable(GL_POINT_SMOOTH);
     glDisable(GL_CULL_FACE);
@@ -523,7 +581,11 @@ void ScatterPlotWidget::paintGL()
         m_renderer->resolveAll();
     }
 
-    // 8. Back to a known state.
+    // 8. Axis labels over the scene, then back to a known state.
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisable(GL_POINT_SPRITE);
+    drawLabels();
     glMatrixMode(GL_MODELVIEW);
     glDepthMask(GL_TRUE);
     glDisable(GL_ALPHA_TEST);
@@ -534,8 +596,6 @@ void ScatterPlotWidget::paintGL()
     glDisable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, 0);
     glGetError();
-
-    drawLabels();
     reportHeatMapProblem();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QGLWidget>
+#include <QImage>
 #include <QRectF>
 #include <QString>
 #include <QTimer>
@@ -133,6 +134,10 @@ private:
     FrameStats m_stats;
     int m_frames = 0;
     std::vector<Label> m_labels;
+    // The labels are drawn into one image that goes to the view as one texture.
+    QImage m_labelImage;
+    unsigned int m_labelTexture = 0;
+    QSize m_labelTextureSize;
     std::vector<DepthSortedPoint> m_scratch;
     double m_modelView[16] = {};
     double m_projection[16] = {};
