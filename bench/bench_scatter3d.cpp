@@ -7,7 +7,6 @@
 
 #include "app/Lumivane.h"
 #include "core/SqliteDriver.h"
-#include "views/scatter3d/GlewHeatMapRenderer.h"
 #include "views/scatter3d/PointDepthSorter.h"
 #include "views/scatter3d/ScatterPlotPointTab.h"
 #include "views/scatter3d/ScatterPlotWidget.h"
@@ -24,7 +23,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QDebug>
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -165,18 +163,6 @@ void BM_FrameHeatMap10x2048(benchmark::State& state)
     // A time step holding every row: 2,048 points per tab.
     for (ScatterPlotPointTab* tab : window->tabs())
         tab->animatedModel()->setAnimationRange(0, 2047, 0, 2047);
-    if (state.range(0) == 1)
-        static_cast<GlewHeatMapRenderer*>(window->widget()->heatMapRenderer())->setResolveEnabled(false);
-    if (state.range(0) == 2)
-        for (ScatterPlotPointTab* tab : window->tabs())
-            tab->clearPointTexture();
-    if (state.range(0) == 3)
-        for (ScatterPlotPointTab* tab : window->tabs())
-            tab->pointRadiusSpinBox->setValue(1);
-    if (state.range(0) == 4)
-        for (ScatterPlotPointTab* tab : window->tabs())
-            tab->animatedModel()->setAnimationRange(0, 10, 0, 10);
-    qDebug() << "view" << window->widget()->size();
     runFrames(state, window);
 }
 
@@ -201,7 +187,7 @@ int main(int argc, char** argv)
         if (!runDir.isEmpty())
             QDir::setCurrent(runDir);
         benchmark::RegisterBenchmark("BM_FrameHeatMap10x2048", BM_FrameHeatMap10x2048)
-            ->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(60);
+            ->Unit(benchmark::kMillisecond)->Iterations(60);
         benchmark::RegisterBenchmark("BM_FrameScatter4x2047", BM_FrameScatter4x2047)
             ->Arg(10)->Arg(99)->Unit(benchmark::kMillisecond)->Iterations(60);
     }

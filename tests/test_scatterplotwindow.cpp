@@ -336,6 +336,9 @@ void TestScatterPlotWindow::layoutRoundTrip()
     ScatterPlotPointTab* tab = restored->tabs().at(1);
     QCOMPARE(tab->rows().queryText(), QString("SELECT * FROM fade"));
     QCOMPARE(tab->tabWidget->currentIndex(), int(ScatterPlotPointTab::RGBPage));
+    // The page shown is the page selected.
+    for (ScatterPlotPointTab* t : restored->tabs())
+        QCOMPARE(t->tabWidget->currentWidget(), t->tabWidget->widget(t->tabWidget->currentIndex()));
     QCOMPARE(tab->fixedRGBColorComboBox->selectedColor(), QColor(Qt::magenta));
     QCOMPARE(tab->pointRadiusSpinBox->value(), 7);
     QCOMPARE(tab->rateOfDiffusionSpinBox->value(), 1500.0);

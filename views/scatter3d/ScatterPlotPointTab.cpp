@@ -644,9 +644,12 @@ ScatterPlotPointTabState ScatterPlotPointTab::captureState() const
 
 void ScatterPlotPointTab::applyState(const ScatterPlotPointTabState& state)
 {
-    const QList<QWidget*> controls = findChildren<QWidget*>();
+    // The form's own controls only: their inner parts (a tab widget's bar) keep talking.
+    QWidget* const controls[] = { xColumnComboBox, yColumnComboBox, zColumnComboBox,
+        pointRadiusSpinBox, rateOfDiffusionSpinBox, tabWidget, maxColorComboBox, minColorComboBox,
+        fixedRGBColorComboBox, rgbByColumnComboBox, intensityFixedSpinBox, intensityByColumnComboBox };
     std::vector<QSignalBlocker> blockers;
-    blockers.reserve(std::size_t(controls.size()));
+    blockers.reserve(std::size(controls));
     for (QWidget* control : controls)
         blockers.emplace_back(control);
 

@@ -21,6 +21,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -43,11 +45,29 @@ QString firstImageIn(const QString& folder)
     return entries.isEmpty() ? QString() : entries.first().absoluteFilePath();
 }
 
+// Scrolls vertically only, and is as wide as what it holds wants to be.
+class DockScrollArea : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+    QSize minimumSizeHint() const override
+    {
+        const int width = widget() ? widget()->sizeHint().width() : 0;
+        return QSize(width + verticalScrollBar()->sizeHint().width() + 2, QScrollArea::minimumSizeHint().height());
+    }
+};
+
 QDockWidget* makeDock(QMainWindow* window, const char* name, const QString& title, QWidget* content)
 {
     auto* dock = new QDockWidget(title, window);
     dock->setObjectName(name);
-    dock->setWidget(content);
+    // A small window scrolls its docks instead of stacking them over each other.
+    auto* scroll = new DockScrollArea(dock);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(content);
+    dock->setWidget(scroll);
     window->addDockWidget(Qt::RightDockWidgetArea, dock);
     return dock;
 }
@@ -296,6 +316,8 @@ ScatterPlotPointTab* ScatterPlotWindow::createTab(const QString& query, const QS
     tab->setAttribute(Qt::WA_DeleteOnClose);
     layout->addWidget(tab);
     m_tabs.append(tab);
+    // The dock's scroll area widens to the new form.
+    dockWidget->widget()->updateGeometry();
 
     connect(tab->pointRadiusSpinBox, SIGNAL(valueChanged(int)), m_widget,
         SLOT(on_ScatterPlotPointTab_pointRadiusSpinBox_valueChanged(int)));
