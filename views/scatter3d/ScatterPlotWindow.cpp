@@ -434,8 +434,10 @@ void ScatterPlotWindow::on_pointTabWidget_tabCloseRequested(int index)
             break;
         }
     pointTabWidget->removeTab(index);
-    // The page and its tab are gone with the close; nothing holds them afterwards.
-    page->deleteLater();
+    // Deleted now rather than later: a page left pending would outlive a window closed
+    // meanwhile and its tab would reach back into it. The request comes from the tab bar,
+    // never from inside the page.
+    delete page;
 }
 
 void ScatterPlotWindow::on_actionPoints_toggled(bool) { fitToWorkspace(); }
