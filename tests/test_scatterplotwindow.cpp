@@ -77,6 +77,7 @@ private slots:
     void heatMapFade();
     void awkwardData();
     void closingReleasesTextures();
+    void featuresSwitchedOff();
 
 private:
     ScatterPlotWindow* open(const QStringList& queries, bool heatMap = false);
@@ -496,6 +497,28 @@ void TestScatterPlotWindow::closingReleasesTextures()
             QVERIFY(!tab->pointTexture() && !tab->heatMapTexture1() && !tab->heatMapTexture2());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!guard);
+}
+
+void TestScatterPlotWindow::featuresSwitchedOff()
+{
+    // What an earlier build turns off: no depth order, no colour images on the heat-map pages.
+    ScatterPlotOptions options;
+    options.depthSorting = false;
+    options.heatMapColorTextures = false;
+    auto* window = new ScatterPlotWindow(m_main, Qt::WindowFlags(), options);
+    window->initialize({ "SELECT * FROM pts", "SELECT * FROM pts" }, { m_db, m_db }, true);
+    m_main->addWorkspaceWindow(window);
+    QVERIFY(shown(window));
+    for (ScatterPlotPointTab* tab : window->tabs()) {
+        QVERIFY(tab->heatMapColorTexture1Filename().isEmpty());
+        QVERIFY(!tab->changeTexture1PushButton->isVisibleTo(tab));
+    }
+    window->tabs().at(1)->tabWidget->setCurrentIndex(ScatterPlotPointTab::RGBPage);
+    window->widget()->updateGL();
+    const ScatterPlotWidget::FrameStats& frame = window->widget()->lastFrame();
+    QCOMPARE(frame.pointsDrawn, 20);
+    QCOMPARE(frame.heatMapSets, 1); // drawn without a colour image
+    QCOMPARE(frame.drawCalls, 2); // one run per set, in tab order
 }
 
 LV_TEST_MAIN(TestScatterPlotWindow)
