@@ -11,7 +11,7 @@ class QGLFramebufferObject;
 class GlewHeatMapRenderer : public HeatMapRenderer
 {
 public:
-    static const int FramebufferSize = 512;
+    static constexpr int FramebufferSize = 512;
 
     GlewHeatMapRenderer();
     ~GlewHeatMapRenderer() override;

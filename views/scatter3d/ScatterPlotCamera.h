@@ -8,10 +8,10 @@
 class ScatterPlotCamera
 {
 public:
-    static const int MinZoomStep = 1;
+    static constexpr int MinZoomStep = 1;
     // 10^(3800 × 0.01) = 1e38 is the largest power of ten below the float limit; the step's
     // distance, 1e34, keeps the far plane (distance × 1000) finite.
-    static const int MaxZoomStep = 3800;
+    static constexpr int MaxZoomStep = 3800;
     static const float PerspectiveHeight;
     static const float PerspectiveAngle;
 

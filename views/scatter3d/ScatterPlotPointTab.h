@@ -47,7 +47,7 @@ class ScatterPlotPointTab : public QWidget
     Q_OBJECT
 public:
     enum Page { PositionPage = 0, RGBPage = 1, RGBColumnPage = 2, IntensityPage = 3, IntensityColumnPage = 4 };
-    static const int RowLimit = 2047;
+    static constexpr int RowLimit = 2047;
     static const char* const ZeroColumn; // "<Zero>"
 
     // `rows` null: the tab owns a model of its own (this build).

@@ -24,9 +24,9 @@ class ScatterPlotWidget : public QGLWidget
 {
     Q_OBJECT
 public:
-    static const int RepaintInterval = 30;
+    static constexpr int RepaintInterval = 30;
     // No single draw call takes more points than this; longer sets are drawn in chunks.
-    static const int MaxBatch = 2047;
+    static constexpr int MaxBatch = 2047;
 
     ScatterPlotWidget(ScatterPlotWindow* window, Qt::WindowFlags flags,
         HeatMapRenderer* renderer = nullptr);

@@ -26,7 +26,7 @@ struct ScatterPointSet
         FixedIntensity = 3,
         IntensityFromColumn = 4
     };
-    static const int DefaultCapacity = 2048;
+    static constexpr int DefaultCapacity = 2048;
 
     ScatterPointSet() { points.resize(DefaultCapacity); }
 
