@@ -150,7 +150,7 @@ void TestStreamReader::refusesDamagedValues_data()
     QTest::newRow("byte array beyond end") << "bytes" << HandBytes().u32(0x7FFFFFFF).data()
                                            << "only 0 are left";
     QTest::newRow("huge string list") << "list" << HandBytes().u32(0x7FFFFFFF).str("a").data()
-                                      << "more than the 6 bytes left";
+                                      << "(2147483647) is more than the 6 bytes left";
     QTest::newRow("string list count -1") << "list" << HandBytes().u32(0xFFFFFFFF).data()
                                           << "above the most allowed";
     QTest::newRow("short string list") << "list" << HandBytes().u32(2).str("a").u32(6).data()

@@ -45,7 +45,7 @@ bool StreamProjectSettings::read(StreamReader& reader)
         return false;
     for (int i = 0; i < count; ++i) {
         if (!reader.readStringList(read.columnLists[i],
-                QStringLiteral("the project settings %1 list").arg(QLatin1String(listNames[i]))))
+                QStringLiteral("the project settings %1 list count").arg(QLatin1String(listNames[i]))))
             return false;
     }
     if (!reader.readString(read.defaultColorColumn, QStringLiteral("the default colour column"))

@@ -218,10 +218,10 @@ bool StreamReader::boundCount(quint32 count, const QString& what, qint64 minItem
     int maxCount)
 {
     if (qint64(count) > qint64(maxCount))
-        return fail(QStringLiteral("%1 %2 is above the most allowed, %3")
+        return fail(QStringLiteral("%1 (%2) is above the most allowed, %3")
                         .arg(what).arg(count).arg(maxCount));
     if (qint64(count) * minItemBytes > bytesLeft())
-        return fail(QStringLiteral("%1 %2 is more than the %3 bytes left can hold")
+        return fail(QStringLiteral("%1 (%2) is more than the %3 bytes left can hold")
                         .arg(what).arg(count).arg(bytesLeft()));
     return true;
 }
@@ -279,7 +279,7 @@ bool StreamReader::readIndex(int& index, const QString& what, int size)
     if (!readInt(read, what))
         return false;
     if (read < 0 || read >= size)
-        return fail(QStringLiteral("%1 %2 is out of range").arg(what).arg(read));
+        return fail(QStringLiteral("%1 (%2) is out of range").arg(what).arg(read));
     index = read;
     return true;
 }
