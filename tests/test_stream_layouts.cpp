@@ -561,7 +561,8 @@ void TestStreamLayouts::unwritableWindowKeepsOldFile()
 {
     // A window kind without a writer, or a body of the wrong kind, fails the save.
     const StreamProfile profile = StreamProfile::build1018();
-    const WindowRecordCodecs codecs = standardWindowRecordCodecs(profile);
+    WindowRecordCodecs codecs = standardWindowRecordCodecs(profile);
+    codecs.remove(2);
     QTemporaryDir dir;
     const QString path = dir.filePath("kept.lvt");
     writeFile(path, "old");

@@ -1,5 +1,6 @@
 #include "builds/stream/StreamWindowRecords.h"
 
+#include "builds/stream/StreamPlotRecords.h"
 #include "builds/stream/StreamReader.h"
 
 #include <QDataStream>
@@ -113,5 +114,6 @@ WindowRecordCodecs standardWindowRecordCodecs(const StreamProfile& profile)
     codecs.insert(1, makeWindowRecordCodec<PieWindowRecord>(profile));
     codecs.insert(4, makeWindowRecordCodec<TableWindowRecord>(profile));
     codecs.insert(5, makeWindowRecordCodec<ImageViewerRecord>(profile));
+    addPlotWindowRecordCodecs(codecs, profile);
     return codecs;
 }

@@ -116,6 +116,6 @@ WindowRecordCodec makeWindowRecordCodec(const StreamProfile& profile)
     return codec;
 }
 
-// Codecs for the SQL query tool, pie chart, table and image viewer records of a build. The 2D and
-// 3D plot windows add theirs.
+// Codecs for the records of every window type of a build: these four and the 2D and 3D plot
+// windows' (StreamPlotRecords.h).
 WindowRecordCodecs standardWindowRecordCodecs(const StreamProfile& profile);
