@@ -3,6 +3,7 @@
 #include "builds/stream/StreamWindowRecords.h"
 #include "support/HandBytes.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QTemporaryDir>
@@ -31,6 +32,7 @@ private slots:
     void hostileFilesRefused();
     void truncatedFilesRefused_data();
     void truncatedFilesRefused();
+    void unreadablePathsReported();
     void unwritableWindowKeepsOldFile();
 };
 
@@ -554,6 +556,25 @@ void TestStreamLayouts::truncatedFilesRefused()
         QVERIFY2(result.kind == StreamLoadResult::Damaged,
             qPrintable(QString("prefix of %1 bytes").arg(size)));
         QVERIFY2(unchanged, qPrintable(QString("prefix of %1 bytes").arg(size)));
+    }
+}
+
+void TestStreamLayouts::unreadablePathsReported()
+{
+    const StreamProfile profile = StreamProfile::build1018();
+    const WindowRecordCodecs codecs = standardWindowRecordCodecs(profile);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("folder.lvt"));
+    for (const QString& name : { QString("missing.lvt"), QString("folder.lvt") }) {
+        LayoutFile layout = sentinelLayout();
+        const StreamLoadResult result = loadLayoutFile(dir.filePath(name), profile, codecs, layout);
+        QCOMPARE(result.kind, StreamLoadResult::CannotOpen);
+        QVERIFY(!result.message.isEmpty());
+        QVERIFY(isSentinel(layout));
+        ProjectFile project = sentinelProject();
+        QCOMPARE(loadProjectFile(dir.filePath(name), profile, codecs, project).kind,
+            StreamLoadResult::CannotOpen);
+        QVERIFY(isSentinel(project));
     }
 }
 
