@@ -1,11 +1,14 @@
+#include "builds/stream/StreamConventions.h"
 #include "builds/stream/StreamLayoutFile.h"
 #include "builds/stream/StreamReader.h"
 #include "builds/stream/StreamWindowRecords.h"
 #include "support/HandBytes.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -32,6 +35,8 @@ private slots:
     void hostileFilesRefused();
     void truncatedFilesRefused_data();
     void truncatedFilesRefused();
+    void mutatedFilesLoadOrRefuse_data();
+    void mutatedFilesLoadOrRefuse();
     void unreadablePathsReported();
     void unwritableWindowKeepsOldFile();
 };
@@ -218,6 +223,45 @@ StreamLoadResult loadBytes(const QByteArray& bytes, bool project, bool build1018
             *unchanged = isSentinel(read);
     }
     return result;
+}
+
+// As loadBytes, without a file: the form's reader itself must leave its output alone on failure.
+bool readBytes(const QByteArray& bytes, bool project, bool build1018, bool* unchanged,
+    QByteArray* rewritten = nullptr)
+{
+    const StreamProfile profile = profileOf(build1018);
+    const WindowRecordCodecs codecs = standardWindowRecordCodecs(profile);
+    StreamReader reader(bytes);
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    QDataStream stream(&buffer);
+    StreamConventions::apply(stream);
+    bool ok = false;
+    if (project) {
+        ProjectFile read = sentinelProject();
+        ProjectFile whole = read;
+        const bool formRead = readProject(reader, whole, profile, codecs);
+        const bool formUntouched = formRead || isSentinel(whole);
+        ok = formRead && reader.expectEnd("the project");
+        if (ok)
+            read = whole;
+        *unchanged = formUntouched && isSentinel(read);
+        if (ok && rewritten && writeProject(stream, read, profile, codecs).isEmpty())
+            *rewritten = out;
+    } else {
+        LayoutFile read = sentinelLayout();
+        LayoutFile whole = read;
+        const bool formRead = readLayout(reader, whole, profile, codecs);
+        const bool formUntouched = formRead || isSentinel(whole);
+        ok = formRead && reader.expectEnd("the layout");
+        if (ok)
+            read = whole;
+        *unchanged = formUntouched && isSentinel(read);
+        if (ok && rewritten && writeLayout(stream, read, profile, codecs).isEmpty())
+            *rewritten = out;
+    }
+    return ok;
 }
 
 const char* const newestLayoutXml
@@ -552,11 +596,52 @@ void TestStreamLayouts::truncatedFilesRefused()
     QVERIFY(loadBytes(bytes, project, build1018).ok());
     for (int size = 0; size < bytes.size(); ++size) {
         bool unchanged = false;
-        const StreamLoadResult result = loadBytes(bytes.left(size), project, build1018, &unchanged);
-        QVERIFY2(result.kind == StreamLoadResult::Damaged,
+        QVERIFY2(!readBytes(bytes.left(size), project, build1018, &unchanged),
             qPrintable(QString("prefix of %1 bytes").arg(size)));
         QVERIFY2(unchanged, qPrintable(QString("prefix of %1 bytes").arg(size)));
     }
+    // The file reader agrees on a few.
+    for (int size : { 0, 1, 4, int(bytes.size() / 2), int(bytes.size() - 1) }) {
+        bool unchanged = false;
+        QCOMPARE(loadBytes(bytes.left(size), project, build1018, &unchanged).kind,
+            StreamLoadResult::Damaged);
+        QVERIFY(unchanged);
+    }
+}
+
+void TestStreamLayouts::mutatedFilesLoadOrRefuse_data()
+{
+    truncatedFilesRefused_data();
+}
+
+void TestStreamLayouts::mutatedFilesLoadOrRefuse()
+{
+    // Bytes changed at random (seeded): each file is either refused with nothing changed, or
+    // read to records that write and read back again.
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, project);
+    QFETCH(bool, build1018);
+    AddressSpaceLimit limit(256 << 20);
+    QRandomGenerator random(20261214);
+    const int rounds = 3000;
+    int loaded = 0;
+    for (int round = 0; round < rounds; ++round) {
+        QByteArray mutated = bytes;
+        const int changes = 1 + random.bounded(3);
+        for (int i = 0; i < changes; ++i)
+            mutated[random.bounded(mutated.size())] = char(random.bounded(256));
+        bool unchanged = false;
+        QByteArray rewritten;
+        if (readBytes(mutated, project, build1018, &unchanged, &rewritten)) {
+            ++loaded;
+            QVERIFY(!rewritten.isEmpty());
+            QVERIFY(readBytes(rewritten, project, build1018, &unchanged));
+        } else {
+            QVERIFY(unchanged);
+        }
+    }
+    // Most changes land in text, which reads as other text.
+    QVERIFY(loaded > 0 && loaded < rounds);
 }
 
 void TestStreamLayouts::unreadablePathsReported()

@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QHash>
+#include <QRandomGenerator>
 #include <QtTest>
 
 using namespace StreamLayout;
@@ -25,6 +26,8 @@ private slots:
     void damagedRecordsRefused();
     void truncatedLayoutsRefused_data();
     void truncatedLayoutsRefused();
+    void mutatedLayoutsReadOrRefuse_data();
+    void mutatedLayoutsReadOrRefuse();
 };
 
 namespace {
@@ -351,6 +354,42 @@ void TestStreamPlotRecords::truncatedLayoutsRefused()
             qPrintable(QString("prefix of %1 bytes").arg(size)));
         QCOMPARE(layout.versionName, QString("kept"));
     }
+}
+
+void TestStreamPlotRecords::mutatedLayoutsReadOrRefuse_data()
+{
+    handWrittenLayoutReads_data();
+}
+
+void TestStreamPlotRecords::mutatedLayoutsReadOrRefuse()
+{
+    // Bytes changed at random (seeded), colours included: each layout is refused with nothing
+    // changed, or read to records that write and read back to the same bytes.
+    QFETCH(bool, build1018);
+    AddressSpaceLimit limit(256 << 20);
+    const QByteArray bytes = handLayout(build1018);
+    QRandomGenerator random(1018 + build1018);
+    const int rounds = 3000;
+    int loaded = 0;
+    for (int round = 0; round < rounds; ++round) {
+        QByteArray mutated = bytes;
+        const int changes = 1 + random.bounded(3);
+        for (int i = 0; i < changes; ++i)
+            mutated[random.bounded(mutated.size())] = char(random.bounded(256));
+        LayoutFile layout;
+        layout.versionName = "kept";
+        if (!readLayoutBytes(mutated, build1018, layout)) {
+            QCOMPARE(layout.versionName, QString("kept"));
+            QVERIFY(layout.windows.isEmpty());
+            continue;
+        }
+        ++loaded;
+        const QByteArray rewritten = layoutBytes(layout, build1018);
+        LayoutFile again;
+        QVERIFY(readLayoutBytes(rewritten, build1018, again));
+        QCOMPARE(layoutBytes(again, build1018), rewritten);
+    }
+    QVERIFY(loaded > 0 && loaded < rounds);
 }
 
 QTEST_GUILESS_MAIN(TestStreamPlotRecords)
