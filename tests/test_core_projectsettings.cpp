@@ -2,7 +2,7 @@
 
 #include "core/ProjectSettings.h"
 #include "core/WindowFactories.h"
-#include "core/XmlStateDocument.h"
+#include "core/xml/XmlStateDocument.h"
 
 namespace {
 ProjectSettings customSettings()

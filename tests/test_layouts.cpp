@@ -6,10 +6,10 @@
 #include "app/Lumivane.h"
 #include "core/Workspace.h"
 #include "views/image/ImageViewer.h"
-#include "views/pie/PieWindow.h"
+#include "builds/newest/PieWindow.h"
 #include "views/query/QueryInputTab.h"
 #include "views/query/SQLQueryTool.h"
-#include "views/table/TableWindow.h"
+#include "builds/newest/TableWindow.h"
 #include "widgets/StartupTips.h"
 
 #include <QDomDocument>

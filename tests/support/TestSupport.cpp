@@ -1,7 +1,8 @@
 #include "TestSupport.h"
 
 #include "core/ISaveableWindow.h"
-#include "core/XmlStateDocument.h"
+#include "core/xml/XmlStateDocument.h"
+#include "core/xml/XmlWindowStates.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -243,11 +244,11 @@ void verifyViewWindowHeader(XmlStateDocument& document, int typeId, const QStrin
     const QString& databaseName, const QString& query)
 {
     int savedTypeId = -1;
-    ISaveableWindow::readWindowTypeId(document, savedTypeId);
+    XmlWindowStates::readWindowTypeId(document, savedTypeId);
     QCOMPARE(savedTypeId, typeId);
-    QCOMPARE(ISaveableWindow::readWindowTitle(document), title);
+    QCOMPARE(XmlWindowStates::readWindowTitle(document), title);
     int version = -1;
-    ISaveableWindow::readVersionNumber(document, version);
+    XmlWindowStates::readVersionNumber(document, version);
     QCOMPARE(version, 0);
     QStringList list;
     document.readStringList("databaseNames", list, false);

@@ -2,6 +2,7 @@
 #include <QMessageBox>
 
 #include "app/Lumivane.h"
+#include "builds/newest/NewestBuild.h"
 #include "core/DdsImagePlugin.h"
 #include "core/SqliteDriver.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
         qputenv("QT_XCB_GL_INTEGRATION", "xcb_glx");
     QApplication app(argc, argv);
+    NewestBuild::install();
     DdsImagePlugin::registerReader();
     if (!SqliteDriver::registerDriver())
         QMessageBox::warning(nullptr, "SQLite driver missing",
