@@ -687,7 +687,12 @@ void TestPieWindow::saveLoadRoundTrip()
                         "labelColumnCombobox", "valueColumnCombobox" }));
 
     PieWindow* restored = m_window->createPieWindow(QStringList(), QStringList());
+    QVERIFY(QTest::qWaitForWindowExposed(restored));
+    QTest::qWait(20);
+    PaintCounter paints(restored->pieWidget());
     XmlWindowStates::load(*restored, document);
+    // The saved columns are chosen quietly and the pie is drawn once, with all of them.
+    QCOMPARE(paints.count, 1);
     QCOMPARE(restored->databaseName(), m_db);
     QCOMPARE(restored->queryText(), QString(PieQuery));
     QCOMPARE(restored->tickDefinition(), QString("Label,CHANGED"));

@@ -1,8 +1,6 @@
 #include "TestSupport.h"
 
 #include "core/ISaveableWindow.h"
-#include "core/xml/XmlStateDocument.h"
-#include "core/xml/XmlWindowStates.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -238,23 +236,6 @@ bool writeLoggerDatabase(const QString& path, int rows)
                  .arg(1000 + i * 7).arg(900 + i * 5).arg(i * 0.01).arg(tick).arg(ip, ts);
     }
     return execOnDatabase(path, s);
-}
-
-void verifyViewWindowHeader(XmlStateDocument& document, int typeId, const QString& title,
-    const QString& databaseName, const QString& query)
-{
-    int savedTypeId = -1;
-    XmlWindowStates::readWindowTypeId(document, savedTypeId);
-    QCOMPARE(savedTypeId, typeId);
-    QCOMPARE(XmlWindowStates::readWindowTitle(document), title);
-    int version = -1;
-    XmlWindowStates::readVersionNumber(document, version);
-    QCOMPARE(version, 0);
-    QStringList list;
-    document.readStringList("databaseNames", list, false);
-    QCOMPARE(list, QStringList(databaseName));
-    document.readStringList("queries", list, false);
-    QCOMPARE(list, QStringList(query));
 }
 
 static QtMessageHandler g_previousHandler = nullptr;
