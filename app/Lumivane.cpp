@@ -9,6 +9,8 @@
 #include <QUrl>
 #include <QWhatsThis>
 
+#include "app/MainWindowBuild.h"
+#include "core/BuildProfile.h"
 #include "core/Prompts.h"
 #include "core/ScaleDrawNoScientific.h"
 #include "core/Workspace.h"
@@ -16,7 +18,6 @@
 #include "widgets/StartupTips.h"
 
 Lumivane* g_mainWindow = nullptr;
-const char* const Lumivane::productVersionName = "Lumivane Beta 1";
 
 Lumivane::Lumivane(QWidget* parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags)
@@ -41,7 +42,13 @@ Lumivane::Lumivane(QWidget* parent, Qt::WindowFlags flags)
 
     m_showTipsOnStartup = true;
     QMainWindow::statusBar()->hide();
-    setWindowTitle(productVersionName);
+    const BuildProfile& profile = BuildProfile::current();
+    setWindowTitle(profile.title);
+    if (!profile.lastQueryField) {
+        lastQueryLabel->hide();
+        lastQueryLineEdit->hide();
+        addLastQueryPushButton->hide();
+    }
 
     updateSliderTextLabel();
     timelineSlider->setScaleDraw(new ScaleDrawNoScientific);
@@ -54,8 +61,10 @@ Lumivane::Lumivane(QWidget* parent, Qt::WindowFlags flags)
 
     m_modified = false;
 
-    loadRecentProjects();
-    loadAppSettings();
+    if (MainWindowBuild* build = MainWindowBuild::current())
+        build->start(*this);
+    else
+        connect(actionQuit, &QAction::triggered, this, &QWidget::close);
 
     if (m_showTipsOnStartup) {
         auto* tips = new StartupTips(this);
@@ -72,11 +81,14 @@ Lumivane::Lumivane(QWidget* parent, Qt::WindowFlags flags)
 
 Lumivane::~Lumivane()
 {
-    saveAppSettings();
+    if (MainWindowBuild* build = MainWindowBuild::current())
+        build->finish(*this);
     m_closing = true;
     // Deletes the child windows directly: no close events, only their destroyed() signals.
     delete m_workspace;
     m_workspace = nullptr;
+    if (WindowHost::instance() == this)
+        WindowHost::setInstance(nullptr);
 }
 
 void Lumivane::connectActionSlots()
@@ -86,23 +98,16 @@ void Lumivane::connectActionSlots()
         QAction* action;
         void (Lumivane::*slot)();
     } handlers[] = {
-        { actionSave_Layout, &Lumivane::on_actionSave_Layout_activated },
-        { actionLoad_Layout, &Lumivane::on_actionLoad_Layout_activated },
         { actionSQL_Query, &Lumivane::on_actionSQL_Query_activated },
         { actionImage_Viewer, &Lumivane::on_actionImage_Viewer_activated },
         { actionCascade, &Lumivane::on_actionCascade_activated },
         { actionTile, &Lumivane::on_actionTile_activated },
         { actionQuery_Clipboard, &Lumivane::on_actionQuery_Clipboard_activated },
         { actionTimeline, &Lumivane::on_actionTimeline_activated },
-        { actionNew_Project, &Lumivane::on_actionNew_Project_activated },
-        { actionOpen_Project, &Lumivane::on_actionOpen_Project_activated },
-        { actionSave_Project, &Lumivane::on_actionSave_Project_activated },
-        { actionSave_Project_As, &Lumivane::on_actionSave_Project_As_activated },
         { actionFunction_Calls, &Lumivane::on_actionFunction_Calls_activated },
         { actionPacket_Logs, &Lumivane::on_actionPacket_Logs_activated },
         { actionNetwork_Statistics, &Lumivane::on_actionNetwork_Statistics_activated },
         { actionEditSettings, &Lumivane::on_actionEditSettings_activated },
-        { actionQuit, &Lumivane::on_actionQuit_activated },
         { actionWhat_s_This, &Lumivane::on_actionWhat_s_This_activated },
         { actionManual, &Lumivane::on_actionManual_activated },
         { actionWebsite, &Lumivane::on_actionWebsite_activated },
@@ -241,7 +246,10 @@ void Lumivane::on_actionWebsite_activated()
 
 void Lumivane::on_actionAbout_activated()
 {
-    Prompts::instance().message(QMessageBox::Information, this, productVersionName,
+    const BuildProfile& profile = BuildProfile::current();
+    if (!profile.aboutBox)
+        return;
+    Prompts::instance().message(QMessageBox::Information, this, profile.productVersionName,
         "Lumivane version Beta1\nBy Brastow\nBuilt on " __DATE__ " at " __TIME__,
         QMessageBox::Yes);
 }

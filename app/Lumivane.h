@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QVector>
+#include <functional>
 
 #include "core/ProjectSettings.h"
 #include "core/WindowHost.h"
@@ -14,6 +15,7 @@
 #include "ui_Lumivane.h"
 
 class AnimatedModel;
+class AnimatedRowSet;
 class ImageViewer;
 class PieWindow;
 class QtColorComboBox;
@@ -24,7 +26,10 @@ class XmlStateDocument;
 
 // The main window: the workspace with every child window, the loaded databases, the project
 // settings, the timeline and the query clipboard. Its members are implemented in several
-// source files, one per concern (LumivaneTimeline.cpp, LumivaneDatabases.cpp, ...).
+// source files, one per concern (LumivaneTimeline.cpp, LumivaneDatabases.cpp, ...). The
+// members that read and write files (settings, recent projects, layouts, projects) and make
+// the build's own windows are defined by the build that has them (builds/newest for the XML
+// files), which connects them through its MainWindowBuild; the other builds never call them.
 class Lumivane : public QMainWindow, public Ui::LumivaneClass, public WindowHost
 {
     Q_OBJECT
@@ -35,6 +40,7 @@ public:
     explicit Lumivane(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~Lumivane() override;
 
+    // The newest build's version name, written into its XML files.
     static const char* const productVersionName;
 
     Workspace* workspace() const { return m_workspace; }
@@ -44,7 +50,8 @@ public:
     void removeWindowMenuEntry(QWidget* window);
 
     // --- Timeline ---
-    void allAnimatedModels(QVector<AnimatedModel*>& models);
+    // Every row set of the registry, in creation order.
+    void allRowSets(QVector<AnimatedRowSet*>& rowSets);
     void recomputeTimelineRange();
     void updateSliderTextLabel();
     void syncModelsToSlider();
@@ -151,6 +158,11 @@ public:
     PieWindow* createPieWindow(QStringList queries, QStringList databases);
 
     // --- Opening query results as a view (the SQL query tool's open-as actions) ---
+    // Makes the view's window on complete (query, database) pairs and reports the database
+    // name for its title; each build registers the views it has.
+    using ResultViewOpener = std::function<QWidget*(const QStringList& queries,
+        const QStringList& databases, QString& databaseName)>;
+    void setResultViewOpener(ResultView view, ResultViewOpener opener);
     // False for views whose windows this build does not have.
     bool hasResultView(ResultView view) const override;
     // The view's window on the complete (query, database) pairs, made by its factory and
@@ -191,9 +203,10 @@ public slots:
     void on_loopAnimationToolButton_released();
     void on_actionLoad_Database_triggered();
     void on_actionUnload_Database_triggered();
-    void on_menu_Recent_Projects_triggered(QAction* action);
 
 public:
+    // Connected by the build that has recent projects.
+    void on_menu_Recent_Projects_triggered(QAction* action);
     // Handlers that no signal reaches by name: the action ones are connected to triggered() by
     // connectActionSlots() (Qt 5's QAction has no activated() signal), the destroyed ones by
     // whoever watches the object (connect with a member-function pointer). They are plain
@@ -231,6 +244,7 @@ private:
     // Window-menu entries by child window (the key is only compared, never dereferenced, as
     // the window may be half destroyed), and the separator before them (null when none).
     QHash<QObject*, QAction*> m_windowMenuEntries;
+    QHash<int, ResultViewOpener> m_resultViewOpeners;
     QAction* m_windowMenuSeparator = nullptr;
 
     Workspace* m_workspace = nullptr;

@@ -5,6 +5,7 @@
 #include "core/AnimatedModel.h"
 #include "core/Prompts.h"
 #include "core/SqlIdentifier.h"
+#include "core/BuildProfile.h"
 #include "core/SqliteDriver.h"
 
 #include <QFileInfo>
@@ -64,7 +65,7 @@ bool Lumivane::loadDatabase(const QString& path)
         return false;
 
     Prompts& prompts = Prompts::instance();
-    if (!QSqlDatabase::isDriverAvailable(SqliteDriver::Key)) {
+    if (!QSqlDatabase::isDriverAvailable(BuildProfile::current().databaseDriver())) {
         prompts.message(QMessageBox::Critical, this, "SQL Driver not available",
             "Can't open driver QSQLITE. Unable to load any database!", QMessageBox::Ok);
         return false;
@@ -81,7 +82,7 @@ bool Lumivane::loadDatabase(const QString& path)
     QString title;
     QString text;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(SqliteDriver::Key, path);
+        QSqlDatabase db = QSqlDatabase::addDatabase(BuildProfile::current().databaseDriver(), path);
         db.setDatabaseName(path);
         if (!db.open() || db.isOpenError()) {
             icon = QMessageBox::Warning;
@@ -139,7 +140,7 @@ void Lumivane::discoverTimestampColumns(int databaseIndex)
     // A file removed since it was loaded is not probed: opening it would create it anew.
     if (QFileInfo::exists(path)) {
         {
-            QSqlDatabase probe = QSqlDatabase::addDatabase(SqliteDriver::Key, ProbeConnection);
+            QSqlDatabase probe = QSqlDatabase::addDatabase(BuildProfile::current().databaseDriver(), ProbeConnection);
             probe.setDatabaseName(path);
             if (probe.open())
                 columns = numericColumnsOf(probe);

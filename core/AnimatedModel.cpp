@@ -3,25 +3,9 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 
-AnimatedModel* AnimatedModel::s_firstInstance = nullptr;
+AnimatedModel::AnimatedModel() { joinRegistry(); }
 
-AnimatedModel::AnimatedModel()
-{
-    AnimatedModel** link = &s_firstInstance;
-    while (*link)
-        link = &(*link)->nextInstance;
-    *link = this;
-}
-
-AnimatedModel::~AnimatedModel()
-{
-    for (AnimatedModel** link = &s_firstInstance; *link; link = &(*link)->nextInstance) {
-        if (*link == this) {
-            *link = nextInstance;
-            break;
-        }
-    }
-}
+AnimatedModel::~AnimatedModel() = default;
 
 QString AnimatedModel::setQuery(const QString& query, const QString& tickDefinition,
     const QString& databaseName)

@@ -3,9 +3,9 @@
 
 #include "core/AnimatedRowSet.h"
 
-// A query result that follows the timeline: the row set plus the global registry the timeline
-// walks, and the query run on a named database connection. The table and pie chart windows and
-// the tabs of the plot windows are AnimatedModel objects.
+// A query result that follows the timeline: a row set in the registry the timeline walks, with
+// the query run on a named database connection. The newest build's table and pie chart windows
+// and the tabs of the plot windows are AnimatedModel objects.
 class AnimatedModel : public AnimatedRowSet
 {
 public:
@@ -17,9 +17,4 @@ public:
     // stored database name stays as it was.
     QString setQuery(const QString& query, const QString& tickDefinition,
         const QString& databaseName);
-
-    // Every live model in creation order, linked through nextInstance.
-    static AnimatedModel* firstInstance() { return s_firstInstance; }
-    static AnimatedModel* s_firstInstance;
-    AnimatedModel* nextInstance = nullptr;
 };

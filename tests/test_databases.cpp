@@ -89,12 +89,14 @@ void TestDatabases::init()
     m_prompts.reset(new ScriptedPrompts);
     m_window.reset(new Lumivane);
     g_mainWindow = m_window.get();
+    WindowHost::setInstance(m_window.get());
     m_prompts->asked.clear();
 }
 
 void TestDatabases::cleanup()
 {
     g_mainWindow = nullptr;
+    WindowHost::setInstance(nullptr);
     if (m_window) {
         for (const QString& db : QStringList(m_window->databases()))
             m_window->unloadDatabase(db);

@@ -4,12 +4,13 @@
 #include "support/TestSupport.h"
 
 #include "app/Lumivane.h"
+#include "core/AnimatedModel.h"
 #include "core/Workspace.h"
 #include "views/image/ImageViewer.h"
-#include "views/pie/PieWindow.h"
+#include "builds/newest/PieWindow.h"
 #include "views/query/QueryInputTab.h"
 #include "views/query/SQLQueryTool.h"
-#include "views/table/TableWindow.h"
+#include "builds/newest/TableWindow.h"
 #include "widgets/StartupTips.h"
 
 #include <QDomDocument>
@@ -133,6 +134,7 @@ private slots:
     void saveFaultsKeepOldFile();
     void realWindowsRoundTrip();
     void creatorsOfAGoneMainWindowCreateNothing();
+    void seededCreatorsRunTheSeedsQuery();
 
 private:
     FakeSaveableWindow* addFake(const QString& title, const QString& payload,
@@ -531,6 +533,30 @@ void TestLayouts::creatorsOfAGoneMainWindowCreateNothing()
         QVERIFY2(!WindowFactories::create(id), qPrintable(QString::number(id)));
     m_main->registerWindowFactories();
     QVERIFY(WindowFactories::create(ImageViewerType));
+}
+
+// A seed with a query and a database makes the view run that query before any state is read;
+// an empty seed (the XML loader's) makes an empty window.
+void TestLayouts::seededCreatorsRunTheSeedsQuery()
+{
+    const QString db = QDir::current().absoluteFilePath("logger.db");
+    QVERIFY(TestSupport::writeLoggerDatabase(db, 6));
+    QVERIFY(m_main->loadDatabase(db));
+    m_main->registerWindowFactories();
+    const QString query = "SELECT AutoTickCount FROM functionCalls";
+    for (int typeId : { TableWindowType, PieWindowType }) {
+        ISaveableWindow* seeded
+            = WindowFactories::create(typeId, WindowSeed { "Table", query, db });
+        auto* model = dynamic_cast<AnimatedModel*>(seeded);
+        QVERIFY(model);
+        QCOMPARE(model->queryText(), query);
+        QCOMPARE(model->databaseName(), db);
+        QCOMPARE(WindowFactories::titleSuffix(typeId, seeded), db);
+        auto* empty = dynamic_cast<AnimatedModel*>(WindowFactories::create(typeId));
+        QVERIFY(empty);
+        QVERIFY(empty->queryText().isEmpty());
+    }
+    QCOMPARE(m_main->workspace()->windowList().size(), 4);
 }
 
 LV_TEST_MAIN(TestLayouts)

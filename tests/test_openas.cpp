@@ -4,13 +4,13 @@
 #include "app/Lumivane.h"
 #include "core/Workspace.h"
 #include "views/image/ImageViewer.h"
-#include "views/pie/PieWindow.h"
+#include "builds/newest/PieWindow.h"
 #include "views/query/QueryInputTab.h"
 #include "views/query/QueryOutputTab.h"
 #include "views/query/SQLQueryTool.h"
 #include "views/query/SQLQueryToolHelp.h"
 #include "views/query/SQLQueryToolOutputTab.h"
-#include "views/table/TableWindow.h"
+#include "builds/newest/TableWindow.h"
 
 #include <QBuffer>
 #include <QPointer>
@@ -103,6 +103,7 @@ void TestOpenAs::init()
     m_prompts = new ScriptedPrompts;
     m_main = new Lumivane;
     g_mainWindow = m_main;
+    WindowHost::setInstance(m_main);
     m_main->resize(1100, 800);
     m_database = m_dataDir->filePath("run.sqlite");
     QVERIFY(TestSupport::writeLoggerDatabase(m_database, 20));

@@ -5,7 +5,8 @@
 
 #include "app/Lumivane.h"
 #include "core/Workspace.h"
-#include "core/XmlStateDocument.h"
+#include "core/xml/XmlStateDocument.h"
+#include "core/xml/XmlWindowStates.h"
 #include "views/query/QueryInputTab.h"
 #include "views/query/QueryOutputTab.h"
 #include "views/query/SQLQueryTool.h"
@@ -146,6 +147,7 @@ void TestSQLQueryTool::init()
     m_prompts = new ScriptedPrompts;
     m_main = new Lumivane;
     g_mainWindow = m_main;
+    WindowHost::setInstance(m_main);
     m_main->resize(1100, 800);
 }
 
@@ -619,13 +621,13 @@ void TestSQLQueryTool::saveAndLoadRestoreTabsAndSelection()
 
     XmlStateDocument document("Layout");
     document.setCurrent(document.createChild("SaveableWindow"));
-    tool->save(document);
+    XmlWindowStates::save(*tool, document);
     QStringList databases;
     document.readStringList("databases", databases, false);
     QCOMPARE(databases, QStringList({ first, second }));
 
     SQLQueryTool* restored = m_main->openSQLQueryTool(QStringList(), QStringList());
-    restored->load(document);
+    XmlWindowStates::load(*restored, document);
     QCOMPARE(tabTexts(restored->sqlEntryTabWidget), QStringList({ "s1.sqlite", "s2.sqlite" }));
     QCOMPARE(restored->inputTabFor(first)->editor.toPlainText(), QString());
     QCOMPARE(restored->inputTabFor(second)->editor.toPlainText(),

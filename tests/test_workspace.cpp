@@ -93,6 +93,7 @@ void TestWorkspace::init()
 {
     m_main = new Lumivane;
     g_mainWindow = m_main;
+    WindowHost::setInstance(m_main);
     m_main->resize(1000, 700);
     m_main->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_main));
@@ -101,6 +102,7 @@ void TestWorkspace::init()
 void TestWorkspace::cleanup()
 {
     g_mainWindow = nullptr;
+    WindowHost::setInstance(nullptr);
     delete m_main;
     m_main = nullptr;
 }
@@ -162,6 +164,7 @@ void TestWorkspace::numberedTitlesShareOneCounter()
     other.setNumberedWindowTitle(&d, "Pie Chart", "y");
     QCOMPARE(d.windowTitle(), QString("Pie Chart:1 y"));
     g_mainWindow = m_main;
+    WindowHost::setInstance(m_main);
 }
 
 void TestWorkspace::windowsFoundByTitleBase_data()

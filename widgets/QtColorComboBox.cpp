@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
+#include "core/ColorItemsState.h"
 #include "core/Prompts.h"
 
 QtColorComboBox::QtColorComboBox(QWidget* parent)
@@ -127,6 +128,28 @@ void QtColorComboBox::rememberSelection(int index)
 {
     if (index >= 0 && !isMoreEntry(index))
         m_previousItem = QPersistentModelIndex(model()->index(index, modelColumn(), rootModelIndex()));
+}
+
+void QtColorComboBox::captureState(ColorItemsState& state) const
+{
+    state.currentIndex = currentIndex();
+    state.items.clear();
+    for (int index = 0; index < colorItemCount(); ++index)
+        state.items.append(ColorItemsState::Item { colorAt(index), itemText(index) });
+}
+
+void QtColorComboBox::applyState(const ColorItemsState& state)
+{
+    clear();
+    setMoreEntryShown(false);
+    if (state.items.isEmpty()) {
+        populateStandardColors(this);
+        return;
+    }
+    for (int position = 0; position < state.items.size(); ++position)
+        insertColorItem(position, state.items.at(position).color, state.items.at(position).text);
+    setCurrentIndex(state.currentIndex);
+    setMoreEntryShown(true);
 }
 
 void populateStandardColors(QtColorComboBox* box)

@@ -13,7 +13,7 @@
 #include <QStatusBar>
 
 #include "core/Prompts.h"
-#include "core/XmlStateDocument.h"
+#include "views/image/ImageViewerState.h"
 #include "ui_ImageViewer.h"
 
 namespace {
@@ -212,36 +212,28 @@ void ImageViewer::updateActions()
     m_ui->actionNormalSize->setEnabled(!fit);
 }
 
-void ImageViewer::save(XmlStateDocument& document)
+void ImageViewer::captureState(ImageViewerState& state)
 {
-    writeWindowTypeId(document);
-    writeWindowTitle(document, this);
-    writeVersionNumber(document);
-    writeGeometry(document, this);
-    document.writeBool("fitToWindowBool", m_ui->actionFitToWindow->isChecked());
-    document.writeString("fileName", m_fileName);
+    state.header.typeId = windowTypeId();
+    state.header.title = windowTitle();
+    state.header.version = versionNumber();
+    captureGeometry(this, state.geometry);
+    state.fitToWindow = m_ui->actionFitToWindow->isChecked();
+    state.fileName = m_fileName;
 }
 
-void ImageViewer::load(XmlStateDocument& document)
+void ImageViewer::applyState(const ImageViewerState& state)
 {
-    int version = 0;
-    readVersionNumber(document, version);
-
-    readGeometry(document, this);
+    applyGeometry(this, state.geometry);
 
     // A new viewer has no image yet and the action is disabled: setImage applies the mode
     // when the image arrives.
-    bool fit = false;
-    document.readBool("fitToWindowBool", fit, false);
-    if (fit != m_ui->actionFitToWindow->isChecked()) {
-        m_ui->actionFitToWindow->setChecked(fit);
+    if (state.fitToWindow != m_ui->actionFitToWindow->isChecked()) {
+        m_ui->actionFitToWindow->setChecked(state.fitToWindow);
         if (m_ui->actionFitToWindow->isEnabled())
             fitToWindow();
     }
-
-    QString fileName;
-    document.readString("fileName", fileName, QString());
-    loadFile(fileName);
+    loadFile(state.fileName);
 }
 
 bool promptOpenImage(QImage& image, QString& fileName)

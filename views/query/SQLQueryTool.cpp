@@ -7,12 +7,13 @@
 #include <QTableView>
 #include <QTreeWidgetItem>
 
-#include "app/Lumivane.h"
 #include "core/QSqlQueryModelFetchAll.h"
 #include "core/SqlIdentifier.h"
+#include "core/BuildProfile.h"
 #include "core/SqliteDriver.h"
 #include "core/StatementSplitter.h"
-#include "core/XmlStateDocument.h"
+#include "core/WindowHost.h"
+#include "views/query/SQLQueryToolState.h"
 #include "views/query/QueryInputTab.h"
 #include "views/query/QueryOutputTab.h"
 #include "views/query/SQLQueryToolOutputTab.h"
@@ -24,7 +25,8 @@ const char* const probeConnection = "TEMP";
 
 QStringList loadedDatabases()
 {
-    return g_mainWindow ? g_mainWindow->databases() : QStringList();
+    WindowHost* host = WindowHost::instance();
+    return host ? host->databases() : QStringList();
 }
 
 // The tab text of a database: its file name, whichever separator the path uses.
@@ -220,7 +222,7 @@ void SQLQueryTool::rebuildDatabaseTree()
         {
             // Read-only: SQLite would otherwise create an empty file where a loaded database
             // has been moved or deleted since.
-            QSqlDatabase db = QSqlDatabase::addDatabase(SqliteDriver::Key, probeConnection);
+            QSqlDatabase db = QSqlDatabase::addDatabase(BuildProfile::current().databaseDriver(), probeConnection);
             db.setConnectOptions("QSQLITE_OPEN_READONLY");
             db.setDatabaseName(path);
             const bool opened = db.open();
@@ -383,8 +385,8 @@ void SQLQueryTool::generateQuery(QTreeWidgetItem* databaseItem)
     QueryInputTab* input = showInputTab(databaseItem->text(0));
     if (!input)
         return;
-    if (g_mainWindow)
-        g_mainWindow->setLastQuery(statement);
+    if (WindowHost* host = WindowHost::instance())
+        host->recordStatement(statement);
     input->replaceText(statement);
     execute(false);
 }
@@ -511,9 +513,10 @@ void SQLQueryTool::executeQueries(const QStringList& queries, const QStringList&
         models.append(model);
     }
 
-    if (setLastQuery && g_mainWindow) {
+    WindowHost* host = WindowHost::instance();
+    if (setLastQuery && host) {
         for (const QString& statement : runQueries)
-            g_mainWindow->setLastQuery(statement);
+            host->recordStatement(statement);
     }
 
     for (int index = tabWidget->count() - 2; index >= 0; --index)
@@ -563,56 +566,40 @@ int SQLQueryTool::resultTabs(QVector<QueryOutputTab*>& tabs) const
 // ---------------------------------------------------------------------------------------------
 // Saved state
 
-void SQLQueryTool::save(XmlStateDocument& document)
+void SQLQueryTool::captureState(SQLQueryToolState& state)
 {
-    writeWindowTypeId(document);
-    writeWindowTitle(document, this);
-    writeVersionNumber(document);
-
-    QStringList queries;
-    QStringList databases;
-    collectInputQueries(queries, databases, true);
-    document.writeStringList("databases", databases);
-    document.writeStringList("queries", queries);
-    document.writeSpinBox("limitRowsToSpinBox", limitRowsToSpinBox);
+    state.header.typeId = windowTypeId();
+    state.header.title = windowTitle();
+    state.header.version = versionNumber();
+    state.queries.clear();
+    state.databases.clear();
+    collectInputQueries(state.queries, state.databases, true);
+    state.limitRows = limitRowsToSpinBox->value();
     // The tool's place in the workspace comes back with the layout like every other window's.
-    writeGeometry(document, this);
+    captureGeometry(this, state.geometry);
 
+    state.selectedItems.clear();
     for (QTreeWidgetItem* item : treeWidget->selectedItems()) {
-        document.setCurrent(document.createChild("SelectedTreeItems"));
-        document.writeString("SelectedItem", item->text(0));
-        QList<int> indices;
+        SQLQueryToolState::SelectedItem selected;
+        selected.text = item->text(0);
         for (QTreeWidgetItem* at = item; at; at = at->parent()) {
-            indices.prepend(at->parent() ? at->parent()->indexOfChild(at)
-                                         : treeWidget->indexOfTopLevelItem(at));
+            selected.indices.prepend(at->parent() ? at->parent()->indexOfChild(at)
+                                                  : treeWidget->indexOfTopLevelItem(at));
         }
-        document.writeIntList("Indices", indices);
-        document.toParent();
+        state.selectedItems.append(selected);
     }
 }
 
-void SQLQueryTool::load(XmlStateDocument& document)
+void SQLQueryTool::applyState(const SQLQueryToolState& state)
 {
-    int version = 0;
-    readVersionNumber(document, version);
-
-    QStringList databases;
-    QStringList queries;
-    document.readStringList("databases", databases, false);
-    document.readStringList("queries", queries, false);
-    executeQueries(queries, databases, false);
+    executeQueries(state.queries, state.databases, false);
 
     deselectAllTreeItems(treeWidget);
-    document.readSpinBox("limitRowsToSpinBox", limitRowsToSpinBox, "1000");
-    readGeometry(document, this);
+    limitRowsToSpinBox->setValue(state.limitRows);
+    applyGeometry(this, state.geometry);
 
-    if (!document.firstChild("SelectedTreeItems"))
-        return;
-    do {
-        QString text;
-        QList<int> indices;
-        document.readString("SelectedItem", text, QString());
-        document.readIntList("Indices", indices, false);
+    for (const SQLQueryToolState::SelectedItem& selected : state.selectedItems) {
+        const QList<int>& indices = selected.indices;
         if (indices.isEmpty() || indices.first() < 0 || indices.first() >= treeWidget->topLevelItemCount())
             continue;
         QTreeWidgetItem* item = treeWidget->topLevelItem(indices.first());
@@ -621,8 +608,7 @@ void SQLQueryTool::load(XmlStateDocument& document)
             const int child = indices.at(level);
             item = child >= 0 && child < item->childCount() ? item->child(child) : nullptr;
         }
-        if (item && item->text(0) == text)
+        if (item && item->text(0) == selected.text)
             item->setSelected(true);
-    } while (document.nextSibling("SelectedTreeItems"));
-    document.toParent();
+    }
 }

@@ -13,6 +13,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QueryInputTab;
 class QueryOutputTab;
+struct SQLQueryToolState;
 
 // The SQL query tool: a tree of the loaded databases with their tables and columns, one input
 // tab of SQL per database, and the results of the last successful run in tabs before the
@@ -25,9 +26,11 @@ public:
     SQLQueryTool(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~SQLQueryTool() override;
 
+    // The tool's state as saved, and the same applied (its statements run again).
+    void captureState(SQLQueryToolState& state);
+    void applyState(const SQLQueryToolState& state);
+
     // ISaveableWindow
-    void save(XmlStateDocument& document) override;
-    void load(XmlStateDocument& document) override;
     int windowTypeId() override { return SQLQueryToolType; }
     int versionNumber() override { return 0; }
 

@@ -3,8 +3,8 @@
 // workspace and returns it; callers give the title.
 #include "app/Lumivane.h"
 
-#include "views/pie/PieWindow.h"
-#include "views/table/TableWindow.h"
+#include "builds/newest/PieWindow.h"
+#include "builds/newest/TableWindow.h"
 
 TableWindow* Lumivane::createTableWindow(QStringList queries, QStringList databases)
 {

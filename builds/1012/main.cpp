@@ -1,20 +1,17 @@
 #include <QApplication>
-#include <QMessageBox>
 
 #include "app/Lumivane.h"
+#include "builds/1012/Profile1012.h"
+#include "core/BuildProfile.h"
 #include "core/DdsImagePlugin.h"
-#include "core/SqliteDriver.h"
 
+// The main window of lumivane-build-1012 with its profile; its files, per-window query
+// containers and window variants are not part of it yet.
 int main(int argc, char** argv)
 {
-    // Debian's GLEW speaks GLX only.
-    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
-        qputenv("QT_XCB_GL_INTEGRATION", "xcb_glx");
     QApplication app(argc, argv);
+    BuildProfile::setCurrent(&profile1012());
     DdsImagePlugin::registerReader();
-    if (!SqliteDriver::registerDriver())
-        QMessageBox::warning(nullptr, "SQLite driver missing",
-            "Qt's SQLite driver plugin was not found; databases cannot be loaded.");
     int result = 0;
     {
         Lumivane window;
@@ -24,5 +21,6 @@ int main(int argc, char** argv)
         result = app.exec();
     }
     g_mainWindow = nullptr;
+    WindowHost::setInstance(nullptr);
     return result;
 }

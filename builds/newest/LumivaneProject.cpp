@@ -5,7 +5,7 @@
 #include "core/MainWindowState.h"
 #include "core/Prompts.h"
 #include "core/Workspace.h"
-#include "core/XmlStateDocument.h"
+#include "core/xml/XmlStateDocument.h"
 
 namespace {
 const char* const projectRoot = "LumivaneProject";

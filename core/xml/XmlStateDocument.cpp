@@ -1,4 +1,4 @@
-#include "core/XmlStateDocument.h"
+#include "core/xml/XmlStateDocument.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,7 +12,7 @@
 #include <QTabWidget>
 
 #include "core/Prompts.h"
-#include "widgets/QtColorComboBox.h"
+#include "core/ColorItemsState.h"
 
 namespace {
 const char* const DocumentType = "Lumivane1";
@@ -248,17 +248,23 @@ void XmlStateDocument::writeIntList(const QString& key, const QList<int>& value)
     writeList(key, QStringLiteral("QList<int>"), texts);
 }
 
-void XmlStateDocument::writeColorComboBox(const QString& key, const QtColorComboBox* box)
+void XmlStateDocument::writeColorItems(const QString& key, const ColorItemsState& value)
 {
     QDomElement element = createChild(key);
     element.setAttribute(QStringLiteral("type"), QStringLiteral("QtColorComboBox"));
-    element.setAttribute(QStringLiteral("currentIndex"), QString::number(box->currentIndex()));
-    for (int index = 0; index < box->colorItemCount(); ++index) {
+    element.setAttribute(QStringLiteral("currentIndex"), QString::number(value.currentIndex));
+    for (const ColorItemsState::Item& entry : value.items) {
         QDomElement item = m_document.createElement(QString::fromLatin1(ListItem));
-        item.setAttribute(QStringLiteral("color"), box->colorAt(index).name());
-        item.setAttribute(QStringLiteral("itemText"), box->itemText(index));
+        item.setAttribute(QStringLiteral("color"), entry.color.name());
+        item.setAttribute(QStringLiteral("itemText"), entry.text);
         element.appendChild(item);
     }
+}
+
+void XmlStateDocument::writeTypedValue(const QString& key, const QString& type,
+    const QString& value)
+{
+    writeValue(key, type, value);
 }
 
 // --- Readers ---
@@ -369,29 +375,20 @@ void XmlStateDocument::readIntList(const QString& key, QList<int>& value, bool k
         value.append(text.toInt());
 }
 
-void XmlStateDocument::readColorComboBox(const QString& key, QtColorComboBox* box,
-    bool keepIfMissing)
+bool XmlStateDocument::readColorItems(const QString& key, ColorItemsState& value)
 {
+    value = ColorItemsState();
     const QDomElement element = child(key);
     QDomElement item = element.firstChildElement();
-    if (item.isNull()) {
-        if (keepIfMissing)
-            return;
-        box->clear();
-        box->setMoreEntryShown(false);
-        populateStandardColors(box);
-        return;
-    }
-
-    const int currentIndex = element.attribute(QStringLiteral("currentIndex")).toInt();
-    box->clear();
-    box->setMoreEntryShown(false);
-    for (int position = 0; !item.isNull(); item = item.nextSiblingElement(), ++position) {
+    if (item.isNull())
+        return false;
+    value.currentIndex = element.attribute(QStringLiteral("currentIndex")).toInt();
+    for (; !item.isNull(); item = item.nextSiblingElement()) {
         // An unreadable name gives an invalid colour, which gets no swatch.
         const QString name = item.attribute(QStringLiteral("color"));
-        const QColor color = QColor::isValidColor(name) ? QColor(name) : QColor();
-        box->insertColorItem(position, color, item.attribute(QStringLiteral("itemText")));
+        value.items.append(ColorItemsState::Item {
+            QColor::isValidColor(name) ? QColor(name) : QColor(),
+            item.attribute(QStringLiteral("itemText")) });
     }
-    box->setCurrentIndex(currentIndex);
-    box->setMoreEntryShown(true);
+    return true;
 }

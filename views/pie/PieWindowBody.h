@@ -3,28 +3,27 @@
 #include <QMainWindow>
 #include <QStringList>
 
-#include "core/AnimatedModel.h"
-#include "core/AnimatedModelList.h"
 #include "core/ISaveableWindow.h"
 #include "views/pie/PieSlice.h"
 #include "ui_PieWindow.h"
 
+class AnimatedRowSet;
 class PieWidget;
+struct PieWindowState;
 
 // A child window showing one query result as a pie chart with a legend. The dock's three
 // combo boxes choose the columns of each slice's label, value and (optionally) colour. It
-// follows the timeline, computing the slices again from the rows of each step, and is its
-// own (single) animated model.
-class PieWindow : public QMainWindow,
-                  public Ui::PieWindowClass,
-                  public ISaveableWindow,
-                  public AnimatedModelList,
-                  public AnimatedModel
+// follows the timeline through its rows, which the build's window class owns (rows() and
+// runQueries()), computing the slices again from the rows of each step.
+class PieWindowBody : public QMainWindow, public Ui::PieWindowClass, public ISaveableWindow
 {
     Q_OBJECT
 public:
-    explicit PieWindow(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
-    ~PieWindow() override;
+    explicit PieWindowBody(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~PieWindowBody() override;
+
+    // The result the window shows.
+    virtual AnimatedRowSet& rows() = 0;
 
     // Runs every (query, database) pair on the window's model, so the last pair that runs
     // decides the result, then builds the pie. Called once, right after construction.
@@ -40,18 +39,12 @@ public:
     PieWidget* pieWidget() const { return m_pieWidget; }
     bool isFilling() const { return m_filling; }
 
-    // AnimatedModelList: the window is its only model.
-    AnimatedModel* modelAt(int index) override { return this; }
-    int modelCount() override { return 1; }
-
-    // AnimatedModel
-    void setAnimationRange(int firstRow, int lastRow, double firstTimestamp,
-        double lastTimestamp) override;
-    void stopAnimation() override;
+    // The window's state as saved, and the same applied: the queries run again, the columns
+    // are chosen with the boxes' signals blocked, and the pie is computed and drawn once.
+    void captureState(PieWindowState& state);
+    void applyState(const PieWindowState& state);
 
     // ISaveableWindow
-    void save(XmlStateDocument& document) override;
-    void load(XmlStateDocument& document) override;
     int windowTypeId() override { return PieWindowType; }
     int versionNumber() override { return 0; }
 
@@ -69,8 +62,13 @@ public slots:
     void on_actionEdit_Tick_triggered(bool checked);
     void on_actionShow_Columns_toggled(bool checked);
 
+protected:
+    // Runs the (query, database) pairs on the rows; the last pair that runs decides the result.
+    virtual void runQueries(const QStringList& queries, const QStringList& databaseNames) = 0;
+    // The build's window class calls this when the timeline has moved its rows.
+    void animationRangeChanged();
+
 private:
-    void runQueries(const QStringList& queries, const QStringList& databaseNames);
     void recomputeAndRepaint();
     void repaintPie();
 

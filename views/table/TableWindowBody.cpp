@@ -1,12 +1,13 @@
-#include "views/table/TableWindow.h"
+#include "views/table/TableWindowBody.h"
 
-#include "app/Lumivane.h"
+#include "core/AnimatedRowSet.h"
+#include "core/BuildProfile.h"
 #include "core/ImageDecoding.h"
 #include "core/PostfixTickDefinition.h"
+#include "core/WindowHost.h"
 #include "core/Workspace.h"
-#include "core/XmlStateDocument.h"
-#include "views/image/ImageViewer.h"
 #include "views/table/TableGLWidget.h"
+#include "views/table/TableWindowState.h"
 #include "widgets/ByteArrayAsImageItemDelegate.h"
 
 #include <QHeaderView>
@@ -22,11 +23,12 @@
 namespace {
 QString timelineColumnName()
 {
-    return g_mainWindow ? g_mainWindow->timestampColumnName() : QString();
+    WindowHost* host = WindowHost::instance();
+    return host ? host->timestampColumnName() : QString();
 }
 }
 
-TableWindow::TableWindow(QWidget* parent, Qt::WindowFlags flags)
+TableWindowBody::TableWindowBody(QWidget* parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags)
 {
     setupUi(this);
@@ -35,17 +37,20 @@ TableWindow::TableWindow(QWidget* parent, Qt::WindowFlags flags)
     connect(actionHide, &QAction::triggered, dockWidget, &QWidget::hide);
 }
 
-TableWindow::~TableWindow()
+TableWindowBody::~TableWindowBody() { deleteViews(); }
+
+void TableWindowBody::deleteViews()
 {
     // The views read the model, which goes before the QWidget part deletes its children.
     delete m_tableView;
     delete m_glView;
+    m_tableView = nullptr;
+    m_glView = nullptr;
 }
 
-void TableWindow::initialize(const QStringList& queries, const QStringList& databaseNames)
+void TableWindowBody::initialize(const QStringList& queries, const QStringList& databaseNames)
 {
-    if (g_mainWindow)
-        g_mainWindow->useDatabasesForQueries(this, queries, databaseNames);
+    runQueries(queries, databaseNames);
     mainToolBar->setEnabled(false);
     mainToolBar->hide();
     mainLayout->setSpacing(0);
@@ -57,15 +62,16 @@ void TableWindow::initialize(const QStringList& queries, const QStringList& data
         show();
 }
 
-void TableWindow::buildView()
+void TableWindowBody::buildView()
 {
+    QSqlQueryModelFetchAll& model = *rows().model();
     const QString timelineColumn = timelineColumnName();
-    const QSqlRecord record = m_model.record();
+    const QSqlRecord record = model.record();
     int imageColumns = 0;
     int otherColumns = 0;
-    for (int column = 0; column < m_model.columnCount(); ++column) {
+    for (int column = 0; column < model.columnCount(); ++column) {
         QImage image;
-        if (loadImageFromIndex(m_model.index(0, column), image))
+        if (loadImageFromIndex(model.index(0, column), image))
             ++imageColumns;
         else if (record.fieldName(column) != timelineColumn)
             ++otherColumns;
@@ -88,51 +94,52 @@ void TableWindow::buildView()
     } else {
         m_tableView = new QTableView(this);
         m_tableView->setObjectName("tableView");
-        m_tableView->setModel(&m_model);
+        m_tableView->setModel(&model);
         m_tableView->setAttribute(Qt::WA_DeleteOnClose);
         m_tableView->setSelectionMode(QAbstractItemView::MultiSelection);
         m_tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
         connect(m_tableView->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            &TableWindow::on_tableViewHeader_sectionClicked);
+            &TableWindowBody::on_tableViewHeader_sectionClicked);
         connect(m_tableView, &QAbstractItemView::doubleClicked, this,
-            &TableWindow::on_tableView_doubleClicked);
+            &TableWindowBody::on_tableView_doubleClicked);
         m_tableView->setItemDelegate(new ByteArrayAsImageItemDelegate(this));
         m_tableView->resizeColumnsToContents();
         view = m_tableView;
     }
     mainLayout->addWidget(view);
 
-    sqlQueryLineEdit->setText(queryText());
-    postfixTickDefinitionLineEdit->setText(tickDefinition());
+    sqlQueryLineEdit->setText(rows().queryText());
+    postfixTickDefinitionLineEdit->setText(rows().tickDefinition());
     updateTickDefinition();
     sqlQueryLineEdit->setCursorPosition(7);
 }
 
-void TableWindow::updateTickDefinition()
+void TableWindowBody::updateTickDefinition()
 {
     const QString text = postfixTickDefinitionLineEdit->text();
     QList<TickToken> tokens;
     if (PostfixTickDefinition::parse(text, tokens)) {
-        postfixTickDefinitionOKToolButton->setIcon(QIcon("Resources/ok.png"));
-        setTickDefinition(text);
+        postfixTickDefinitionOKToolButton->setIcon(QIcon(BuildProfile::current().icon("Resources/ok.png")));
+        rows().setTickDefinition(text);
     } else {
-        postfixTickDefinitionOKToolButton->setIcon(QIcon("Resources/notok.png"));
+        postfixTickDefinitionOKToolButton->setIcon(QIcon(BuildProfile::current().icon("Resources/notok.png")));
     }
 }
 
-void TableWindow::on_postfixTickDefinitionLineEdit_textEdited(const QString&)
+void TableWindowBody::on_postfixTickDefinitionLineEdit_textEdited(const QString&)
 {
     updateTickDefinition();
 }
 
-void TableWindow::on_sqlQueryLineEdit_textEdited(const QString&) { }
+void TableWindowBody::on_sqlQueryLineEdit_textEdited(const QString&) { }
 
-void TableWindow::on_sqlQueryLineEdit_returnPressed()
+void TableWindowBody::on_sqlQueryLineEdit_returnPressed()
 {
     // The statement runs exactly once: its result, when it succeeds, becomes the window's.
     // Running it again on the window's model would repeat an INSERT, UPDATE or DELETE.
+    QSqlQueryModelFetchAll& model = *rows().model();
     const QString text = sqlQueryLineEdit->text();
-    const QString connection = databaseName();
+    const QString connection = rows().databaseName();
     // Qt would run a query given an unknown connection name on the default connection.
     bool ran = false;
     QSqlQuery query;
@@ -144,47 +151,45 @@ void TableWindow::on_sqlQueryLineEdit_returnPressed()
         }
     }
     if (!ran) {
-        sqlQueryLineEdit->setText(queryText());
+        sqlQueryLineEdit->setText(rows().queryText());
         return;
     }
-    m_model.setQuery(query);
-    if (m_model.lastError().isValid()) {
-        sqlQueryLineEdit->setText(queryText());
+    model.setQuery(query);
+    if (model.lastError().isValid()) {
+        sqlQueryLineEdit->setText(rows().queryText());
         return;
     }
     buildView();
 }
 
-void TableWindow::on_tableView_clicked(const QModelIndex&) { }
+void TableWindowBody::on_tableView_clicked(const QModelIndex&) { }
 
-void TableWindow::on_tableViewHeader_sectionClicked(int section)
+void TableWindowBody::on_tableViewHeader_sectionClicked(int section)
 {
-    sqlQueryLineEdit->insert(m_model.record().fieldName(section));
+    sqlQueryLineEdit->insert(rows().model()->record().fieldName(section));
     sqlQueryLineEdit->setFocus(Qt::OtherFocusReason);
 }
 
-void TableWindow::on_tableView_doubleClicked(const QModelIndex& index)
+void TableWindowBody::on_tableView_doubleClicked(const QModelIndex& index)
 {
     QImage image;
-    if (!loadImageFromIndex(index, image) || !g_mainWindow)
+    WindowHost* host = WindowHost::instance();
+    if (!loadImageFromIndex(index, image) || !host)
         return;
-    ImageViewer* viewer = g_mainWindow->createImageViewer();
-    g_mainWindow->setNumberedWindowTitle(viewer, "Image Viewer", QString());
-    viewer->setImage(image, QString());
+    host->openImageViewer(image);
 }
 
-void TableWindow::setAnimationRange(int firstRow, int lastRow, double firstTimestamp,
-    double lastTimestamp)
+void TableWindowBody::animationRangeChanged(int firstRow, int lastRow)
 {
-    AnimatedModel::setAnimationRange(firstRow, lastRow, firstTimestamp, lastTimestamp);
     if (m_tableView) {
+        QSqlQueryModelFetchAll& model = *rows().model();
         QItemSelectionModel* selection = m_tableView->selectionModel();
         selection->clearSelection();
-        m_tableView->scrollTo(m_model.index(firstRow, 0), QAbstractItemView::PositionAtTop);
+        m_tableView->scrollTo(model.index(firstRow, 0), QAbstractItemView::PositionAtTop);
         // One range rather than row by row: a step may cover thousands of rows.
         if (firstRow <= lastRow && firstRow >= 0) {
             const QItemSelection rows(
-                m_model.index(firstRow, 0), m_model.index(lastRow, 0));
+                model.index(firstRow, 0), model.index(lastRow, 0));
             selection->select(rows, QItemSelectionModel::Select | QItemSelectionModel::Rows);
         }
     } else if (m_glView) {
@@ -192,38 +197,30 @@ void TableWindow::setAnimationRange(int firstRow, int lastRow, double firstTimes
     }
 }
 
-void TableWindow::stopAnimation()
+void TableWindowBody::animationStopped()
 {
-    AnimatedModel::stopAnimation();
     if (m_tableView)
-        m_tableView->scrollTo(m_model.index(0, 0), QAbstractItemView::PositionAtTop);
+        m_tableView->scrollTo(rows().model()->index(0, 0), QAbstractItemView::PositionAtTop);
     else if (m_glView)
         m_glView->updateGL();
 }
 
-void TableWindow::save(XmlStateDocument& document)
+void TableWindowBody::captureState(TableWindowState& state)
 {
-    writeWindowTypeId(document);
-    writeWindowTitle(document, this);
-    writeVersionNumber(document);
-    document.writeStringList("databaseNames", QStringList(databaseName()));
-    document.writeStringList("queries", QStringList(queryText()));
-    writeGeometry(document, this);
-    document.writeLineEdit("postfixTickDefinitionLineEdit", postfixTickDefinitionLineEdit);
+    state.header.typeId = windowTypeId();
+    state.header.title = windowTitle();
+    state.header.version = versionNumber();
+    state.databaseNames = QStringList(rows().databaseName());
+    state.queries = QStringList(rows().queryText());
+    captureGeometry(this, state.geometry);
+    state.tickDefinitionText = postfixTickDefinitionLineEdit->text();
 }
 
-void TableWindow::load(XmlStateDocument& document)
+void TableWindowBody::applyState(const TableWindowState& state)
 {
-    int version = -1;
-    readVersionNumber(document, version);
-    QStringList databaseNames;
-    QStringList queries;
-    document.readStringList("databaseNames", databaseNames, false);
-    document.readStringList("queries", queries, false);
-    if (g_mainWindow)
-        g_mainWindow->useDatabasesForQueries(this, queries, databaseNames);
-    readGeometry(document, this);
-    document.readLineEdit("postfixTickDefinitionLineEdit", postfixTickDefinitionLineEdit, QString());
+    runQueries(state.queries, state.databaseNames);
+    applyGeometry(this, state.geometry);
+    postfixTickDefinitionLineEdit->setText(state.tickDefinitionText);
     updateTickDefinition();
-    sqlQueryLineEdit->setText(queryText());
+    sqlQueryLineEdit->setText(rows().queryText());
 }

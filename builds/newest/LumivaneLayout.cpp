@@ -9,9 +9,10 @@
 #include "core/Prompts.h"
 #include "core/WindowFactories.h"
 #include "core/Workspace.h"
-#include "views/pie/PieWindow.h"
-#include "views/table/TableWindow.h"
-#include "core/XmlStateDocument.h"
+#include "builds/newest/PieWindow.h"
+#include "builds/newest/TableWindow.h"
+#include "core/xml/XmlStateDocument.h"
+#include "core/xml/XmlWindowStates.h"
 #include "views/image/ImageViewer.h"
 #include "views/query/SQLQueryTool.h"
 
@@ -41,23 +42,23 @@ void Lumivane::registerWindowFactories()
     // The creators outlive this window in the registry; a creator of a window that is gone
     // creates nothing.
     const QPointer<Lumivane> self(this);
-    WindowFactories::registerCreator(SQLQueryToolType, [self]() -> ISaveableWindow* {
-        return self ? self->openSQLQueryTool(QStringList(), QStringList()) : nullptr;
+    WindowFactories::registerCreator(SQLQueryToolType, [self](const WindowSeed& seed) -> ISaveableWindow* {
+        return self ? self->openSQLQueryTool(seed.queries(), seed.databases()) : nullptr;
     });
     WindowFactories::registerCreator(ImageViewerType, [self]() -> ISaveableWindow* {
         return self ? self->createImageViewer() : nullptr;
     });
-    // Saved view windows are created with empty lists; each then loads its own queries.
+    // Saved view windows are created from an empty seed; each then loads its own queries.
     WindowFactories::registerCreator(
         TableWindowType,
-        [self]() -> ISaveableWindow* {
-            return self ? self->createTableWindow(QStringList(), QStringList()) : nullptr;
+        [self](const WindowSeed& seed) -> ISaveableWindow* {
+            return self ? self->createTableWindow(seed.queries(), seed.databases()) : nullptr;
         },
         &databaseNameOf<TableWindow>);
     WindowFactories::registerCreator(
         PieWindowType,
-        [self]() -> ISaveableWindow* {
-            return self ? self->createPieWindow(QStringList(), QStringList()) : nullptr;
+        [self](const WindowSeed& seed) -> ISaveableWindow* {
+            return self ? self->createPieWindow(seed.queries(), seed.databases()) : nullptr;
         },
         &databaseNameOf<PieWindow>);
 }
@@ -88,7 +89,7 @@ void Lumivane::writeLayout(XmlStateDocument& document)
     const QDomElement parent = document.current();
     for (ISaveableWindow* window : windows) {
         document.setCurrent(document.createChild("SaveableWindow"));
-        window->save(document);
+        XmlWindowStates::save(*window, document);
         document.setCurrent(parent);
     }
 }
@@ -124,10 +125,10 @@ bool Lumivane::loadLayout(XmlStateDocument& document)
         // A window's load may leave the cursor anywhere; the walk goes on from its element.
         const QDomElement element = document.current();
         int typeId = -1;
-        ISaveableWindow::readWindowTypeId(document, typeId);
-        const QString base = baseOfTitle(ISaveableWindow::readWindowTitle(document));
+        XmlWindowStates::readWindowTypeId(document, typeId);
+        const QString base = baseOfTitle(XmlWindowStates::readWindowTitle(document));
         if (ISaveableWindow* window = WindowFactories::create(typeId)) {
-            window->load(document);
+            XmlWindowStates::load(*window, document);
             if (auto* widget = dynamic_cast<QWidget*>(window))
                 setNumberedWindowTitle(widget, base, WindowFactories::titleSuffix(typeId, window));
         }

@@ -3,29 +3,29 @@
 #include <QModelIndex>
 #include <QStringList>
 
-#include "core/AnimatedModel.h"
-#include "core/AnimatedModelList.h"
 #include "core/ISaveableWindow.h"
 #include "ui_TableWindow.h"
 
+class AnimatedRowSet;
 class QTableView;
 class TableGLWidget;
+struct TableWindowState;
 
 // A child window showing one query result: a read-only table of every row, or, when the
 // result is one image column with at most one other column, the image of the current row
-// drawn by OpenGL with a one-line caption. It follows the timeline and is its own (single)
-// animated model. The dock holds the SQL, which can be edited and run again, and the tick
-// definition.
-class TableWindow : public QMainWindow,
-                    public Ui::TableWindowClass,
-                    public AnimatedModelList,
-                    public ISaveableWindow,
-                    public AnimatedModel
+// drawn by OpenGL with a one-line caption. It follows the timeline through its rows, which the
+// build's window class owns (rows() and runQueries()). The dock holds the SQL, which can be
+// edited and run again, and the tick definition.
+class TableWindowBody : public QMainWindow, public Ui::TableWindowClass, public ISaveableWindow
 {
     Q_OBJECT
 public:
-    explicit TableWindow(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
-    ~TableWindow() override;
+    explicit TableWindowBody(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~TableWindowBody() override;
+
+    // The result the window shows.
+    virtual AnimatedRowSet& rows() = 0;
+    const AnimatedRowSet& rows() const { return const_cast<TableWindowBody*>(this)->rows(); }
 
     // Runs every (query, database) pair on the window's model, so the last pair that runs
     // decides the result, then builds the first view. Called once, right after construction.
@@ -35,18 +35,11 @@ public:
     // Applies the tick definition line edit when it parses; its icon tells whether it does.
     void updateTickDefinition();
 
-    // AnimatedModelList: the window is its only model.
-    AnimatedModel* modelAt(int index) override { return this; }
-    int modelCount() override { return 1; }
-
-    // AnimatedModel
-    void setAnimationRange(int firstRow, int lastRow, double firstTimestamp,
-        double lastTimestamp) override;
-    void stopAnimation() override;
+    // The window's state as saved, and the same applied (its queries run again).
+    void captureState(TableWindowState& state);
+    void applyState(const TableWindowState& state);
 
     // ISaveableWindow
-    void save(XmlStateDocument& document) override;
-    void load(XmlStateDocument& document) override;
     int windowTypeId() override { return TableWindowType; }
     int versionNumber() override { return 0; }
 
@@ -64,6 +57,15 @@ public slots:
     void on_postfixTickDefinitionLineEdit_textEdited(const QString& text);
     void on_sqlQueryLineEdit_textEdited(const QString& text);
     void on_sqlQueryLineEdit_returnPressed();
+
+protected:
+    // Runs the (query, database) pairs on the rows; the last pair that runs decides the result.
+    virtual void runQueries(const QStringList& queries, const QStringList& databaseNames) = 0;
+    // The build's window class calls these when the timeline has moved its rows.
+    void animationRangeChanged(int firstRow, int lastRow);
+    void animationStopped();
+    // The views read the rows; an owner that goes before this body deletes them first.
+    void deleteViews();
 
 private:
     QTableView* m_tableView = nullptr;

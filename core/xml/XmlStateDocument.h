@@ -6,6 +6,15 @@
 #include "core/StateReader.h"
 #include "core/StateWriter.h"
 
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLineEdit;
+class QListWidget;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+
 // The XML form of saved state: settings, recent projects, projects and layouts, and inside the
 // last two the state of every window. A DOM document with a cursor (the current element):
 // every writer appends one element named by its key to the current element, with the
@@ -42,42 +51,45 @@ public:
     // Moves to the parent element; stays at the root.
     void toParent();
 
-    // --- StateWriter ---
+    // --- StateWriter, and the widget writers of the main window's own files ---
     void writeBool(const QString& key, bool value) override;
-    void writeCheckBox(const QString& key, const QCheckBox* box) override;
-    void writeRadioButton(const QString& key, const QRadioButton* button) override;
+    void writeCheckBox(const QString& key, const QCheckBox* box);
+    void writeRadioButton(const QString& key, const QRadioButton* button);
     void writeInt(const QString& key, int value) override;
     void writeFloat(const QString& key, float value) override;
     void writeString(const QString& key, const QString& value) override;
-    void writeLineEdit(const QString& key, const QLineEdit* edit) override;
-    void writeComboBox(const QString& key, const QComboBox* box) override;
-    void writeSpinBox(const QString& key, const QSpinBox* box) override;
-    void writeDoubleSpinBox(const QString& key, const QDoubleSpinBox* box) override;
-    void writeTabWidget(const QString& key, const QTabWidget* tabs) override;
+    void writeLineEdit(const QString& key, const QLineEdit* edit);
+    void writeComboBox(const QString& key, const QComboBox* box);
+    void writeSpinBox(const QString& key, const QSpinBox* box);
+    void writeDoubleSpinBox(const QString& key, const QDoubleSpinBox* box);
+    void writeTabWidget(const QString& key, const QTabWidget* tabs);
     void writeByteArray(const QString& key, const QByteArray& value) override;
     void writeStringList(const QString& key, const QStringList& value) override;
-    void writeListWidget(const QString& key, const QListWidget* list) override;
+    void writeListWidget(const QString& key, const QListWidget* list);
     void writeIntList(const QString& key, const QList<int>& value) override;
-    void writeColorComboBox(const QString& key, const QtColorComboBox* box) override;
+    void writeColorItems(const QString& key, const ColorItemsState& value) override;
+    // A value under a widget's type name ("QLineEdit", "QComboBox", "QSpinBox"), written as
+    // the widget writers write it, for records that hold the widget's value.
+    void writeTypedValue(const QString& key, const QString& type, const QString& value);
 
-    // --- StateReader ---
+    // --- StateReader, and the widget readers ---
     void readBool(const QString& key, bool& value, bool defaultValue) override;
-    void readCheckBox(const QString& key, QCheckBox* box, bool defaultValue) override;
-    void readRadioButton(const QString& key, QRadioButton* button, bool defaultValue) override;
+    void readCheckBox(const QString& key, QCheckBox* box, bool defaultValue);
+    void readRadioButton(const QString& key, QRadioButton* button, bool defaultValue);
     void readInt(const QString& key, int& value, const QString& defaultValue) override;
     void readFloat(const QString& key, float& value, const QString& defaultValue) override;
     void readString(const QString& key, QString& value, const QString& defaultValue) override;
-    void readLineEdit(const QString& key, QLineEdit* edit, const QString& defaultValue) override;
-    void readComboBox(const QString& key, QComboBox* box) override;
-    void readSpinBox(const QString& key, QSpinBox* box, const QString& defaultValue) override;
+    void readLineEdit(const QString& key, QLineEdit* edit, const QString& defaultValue);
+    void readComboBox(const QString& key, QComboBox* box);
+    void readSpinBox(const QString& key, QSpinBox* box, const QString& defaultValue);
     void readDoubleSpinBox(const QString& key, QDoubleSpinBox* box,
-        const QString& defaultValue) override;
-    void readTabWidget(const QString& key, QTabWidget* tabs, const QString& defaultValue) override;
+        const QString& defaultValue);
+    void readTabWidget(const QString& key, QTabWidget* tabs, const QString& defaultValue);
     void readByteArray(const QString& key, QByteArray& value, bool keepIfMissing) override;
     void readStringList(const QString& key, QStringList& value, bool keepIfMissing) override;
-    void readListWidget(const QString& key, QListWidget* list, bool keepIfMissing) override;
+    void readListWidget(const QString& key, QListWidget* list, bool keepIfMissing);
     void readIntList(const QString& key, QList<int>& value, bool keepIfMissing) override;
-    void readColorComboBox(const QString& key, QtColorComboBox* box, bool keepIfMissing) override;
+    bool readColorItems(const QString& key, ColorItemsState& value) override;
 
 private:
     QDomElement writeValue(const QString& key, const QString& type, const QString& value);

@@ -1,0 +1,24 @@
+// The application settings file of this build, "AppSettings.xml".
+#include "app/Lumivane.h"
+
+#include "core/xml/XmlStateDocument.h"
+
+namespace {
+const char* const appSettingsFile = "AppSettings.xml";
+}
+
+void Lumivane::loadAppSettings()
+{
+    XmlStateDocument document("AppSettings");
+    if (document.loadFile(appSettingsFile))
+        document.readBool("showTipsOnStartup", m_showTipsOnStartup, true);
+}
+
+// A settings file that cannot be written keeps its previous content (the save is atomic) and
+// is not worth a message at exit.
+void Lumivane::saveAppSettings()
+{
+    XmlStateDocument document("AppSettings");
+    document.writeBool("showTipsOnStartup", m_showTipsOnStartup);
+    document.saveFile(appSettingsFile);
+}
