@@ -10,7 +10,7 @@ QStringList split(const QString& text)
         int end = text.indexOf(QLatin1Char(';'), start);
         end = end < 0 ? text.size() : end + 1;
         const QString piece = text.mid(start, end - start);
-        if (isStatement(piece))
+        if (!isBlank(piece))
             statements << normalise(piece);
         start = end;
     }
@@ -36,6 +36,15 @@ bool isStatement(const QString& text)
         }
     }
     return false;
+}
+
+bool isBlank(const QString& text)
+{
+    for (const QChar c : text) {
+        if (!c.isSpace() && c != QLatin1Char(';'))
+            return false;
+    }
+    return true;
 }
 
 QString normalise(const QString& statement)

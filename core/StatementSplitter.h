@@ -5,8 +5,9 @@
 // Turns the text of an SQL editor into the statements that run, one by one.
 //
 // Text is cut after every ";" (no quoting is understood, so a ";" inside a string literal
-// cuts too). A piece holding only white space, comments and ";" is not a statement and is
-// dropped: the line break after the last ";" must not make a run fail.
+// cuts too). A piece holding only white space and ";" is dropped: the line break after the
+// last ";" must not make a run fail. A piece holding only comments is kept, so that what the
+// user wrote survives the write-back and saved layouts, but it is no statement and never runs.
 //
 // Statements are normalised so that they can be appended to an editor as one paragraph and
 // split back out unchanged: line breaks become "\n", surrounding white space goes, and a ";"
@@ -14,11 +15,14 @@
 // is joined to the statement.
 namespace StatementSplitter {
 
-// The normalised statements of a text, in order.
+// The normalised pieces of a text that are not blank, in order (comment pieces included).
 QStringList split(const QString& text);
 
 // True when the text has something besides white space, comments and ";".
 bool isStatement(const QString& text);
+
+// True when the text holds nothing but white space and ";".
+bool isBlank(const QString& text);
 
 QString normalise(const QString& statement);
 

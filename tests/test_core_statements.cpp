@@ -31,10 +31,15 @@ void TestCoreStatements::split_data()
     QTest::newRow("empty pieces between ;") << ";;SELECT 1;;;" << QStringList { "SELECT 1;" };
     QTest::newRow("; completed on its own line") << "SELECT 1\n;\nSELECT 2\n;"
                                                  << QStringList { "SELECT 1;", "SELECT 2;" };
+    // Comments are what the user wrote: they are kept as pieces of their own.
     QTest::newRow("trailing line comment") << "SELECT 1; -- done\n"
-                                           << QStringList { "SELECT 1;" };
+                                           << QStringList { "SELECT 1;", "-- done" };
     QTest::newRow("trailing block comment") << "SELECT 1;\n/* a,\n b */"
-                                            << QStringList { "SELECT 1;" };
+                                            << QStringList { "SELECT 1;", "/* a,\n b */" };
+    QTest::newRow("comments only") << "-- first\n-- second\n"
+                                   << QStringList { "-- first\n-- second" };
+    QTest::newRow("comment between ;") << "SELECT 1; /* x */; SELECT 2;"
+                                       << QStringList { "SELECT 1;", "/* x */;", "SELECT 2;" };
     QTest::newRow("comment before a statement is kept") << "-- why\nSELECT 1;"
                                                         << QStringList { "-- why\nSELECT 1;" };
     QTest::newRow("; not joined into a -- comment") << "SELECT 1 -- note\n;"

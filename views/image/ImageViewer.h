@@ -25,6 +25,10 @@ public:
     explicit ImageViewer(QWidget* parent = nullptr);
     ~ImageViewer() override;
 
+    // The size the window was given (the form's), so that the workspace's frame keeps it
+    // rather than the much smaller size its contents ask for.
+    QSize sizeHint() const override;
+
     // ISaveableWindow
     void save(XmlStateDocument& document) override;
     void load(XmlStateDocument& document) override;

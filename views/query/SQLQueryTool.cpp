@@ -56,6 +56,11 @@ SQLQueryTool::SQLQueryTool(QWidget* parent, Qt::WindowFlags flags)
     connectActions();
 }
 
+QSize SQLQueryTool::sizeHint() const
+{
+    return testAttribute(Qt::WA_Resized) ? size() : QMainWindow::sizeHint();
+}
+
 SQLQueryTool::~SQLQueryTool()
 {
     deleteTreeItems();
@@ -443,10 +448,12 @@ void SQLQueryTool::executeQueries(const QStringList& queries, const QStringList&
 {
     addDatabaseTabs(databases);
 
+    // The run's pieces: every one that is not blank. Comment pieces are written back with the
+    // statements but never run.
     QStringList runQueries;
     QStringList runDatabases;
     for (int i = 0; i < queries.size(); ++i) {
-        if (!StatementSplitter::isStatement(queries.at(i)))
+        if (StatementSplitter::isBlank(queries.at(i)))
             continue;
         runQueries << queries.at(i);
         runDatabases << databases.value(i);
@@ -454,17 +461,26 @@ void SQLQueryTool::executeQueries(const QStringList& queries, const QStringList&
     if (runQueries.isEmpty())
         return;
 
-    if (runDatabases == lastRunDatabases && runQueries.size() == lastRunQueries.size()) {
+    QStringList statements;
+    QStringList statementDatabases;
+    for (int i = 0; i < runQueries.size(); ++i) {
+        if (StatementSplitter::isStatement(runQueries.at(i))) {
+            statements << runQueries.at(i);
+            statementDatabases << runDatabases.at(i);
+        }
+    }
+    if (!statements.isEmpty() && statementDatabases == lastRunDatabases
+        && statements.size() == lastRunQueries.size()) {
         bool same = true;
-        for (int i = 0; same && i < runQueries.size(); ++i) {
-            same = StatementSplitter::comparisonKey(runQueries.at(i))
+        for (int i = 0; same && i < statements.size(); ++i) {
+            same = StatementSplitter::comparisonKey(statements.at(i))
                 == StatementSplitter::comparisonKey(lastRunQueries.at(i));
         }
         if (same)
             return;
     }
 
-    // Write the run back into the input tabs of its databases, one paragraph per statement.
+    // Write the run back into the input tabs of its databases, one paragraph per piece.
     QVector<QueryInputTab*> tabs;
     inputTabs(tabs);
     for (QueryInputTab* input : tabs) {
@@ -476,11 +492,26 @@ void SQLQueryTool::executeQueries(const QStringList& queries, const QStringList&
                 continue;
             runQueries[i] = StatementSplitter::normalise(runQueries.at(i));
             paragraphs << runQueries.at(i);
-            if (!runQueries.at(i).endsWith(QLatin1Char(';'), Qt::CaseInsensitive))
+            if (StatementSplitter::isStatement(runQueries.at(i))
+                && !runQueries.at(i).endsWith(QLatin1Char(';'), Qt::CaseInsensitive))
                 paragraphs << QStringLiteral(";");
         }
         input->replaceText(paragraphs.join(QLatin1Char('\n')));
     }
+
+    // Only statements run.
+    statements.clear();
+    statementDatabases.clear();
+    for (int i = 0; i < runQueries.size(); ++i) {
+        if (StatementSplitter::isStatement(runQueries.at(i))) {
+            statements << runQueries.at(i);
+            statementDatabases << runDatabases.at(i);
+        }
+    }
+    if (statements.isEmpty())
+        return;
+    runQueries = statements;
+    runDatabases = statementDatabases;
 
     QVector<QSqlQueryModelFetchAll*> models;
     for (int i = 0; i < runQueries.size(); ++i) {
@@ -536,8 +567,12 @@ void SQLQueryTool::removeResultPage(int index)
 {
     QWidget* page = tabWidget->widget(index);
     tabWidget->removeTab(index);
-    // The page owns its view and the view's model; a new run must not leave them behind.
-    delete page;
+    // The page owns its view and the view's model; a new run must not leave them behind. A run
+    // can start while Qt is still delivering an event to the old view (a click on a result
+    // cell takes the focus from the limit box, which reruns the query), so the page goes only
+    // once control is back in the event loop.
+    page->hide();
+    page->deleteLater();
 }
 
 void SQLQueryTool::collectResultQueries(QStringList& queries, QStringList& databases) const

@@ -25,6 +25,10 @@ public:
     SQLQueryTool(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~SQLQueryTool() override;
 
+    // The size the window was given (the form's), so that the workspace's frame keeps it
+    // rather than the much smaller size its contents ask for.
+    QSize sizeHint() const override;
+
     // ISaveableWindow
     void save(XmlStateDocument& document) override;
     void load(XmlStateDocument& document) override;

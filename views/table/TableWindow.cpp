@@ -35,6 +35,11 @@ TableWindow::TableWindow(QWidget* parent, Qt::WindowFlags flags)
     connect(actionHide, &QAction::triggered, dockWidget, &QWidget::hide);
 }
 
+QSize TableWindow::sizeHint() const
+{
+    return testAttribute(Qt::WA_Resized) ? size() : QMainWindow::sizeHint();
+}
+
 TableWindow::~TableWindow()
 {
     // The views read the model, which goes before the QWidget part deletes its children.
