@@ -10,6 +10,8 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QGLWidget>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QSqlDatabase>
@@ -157,12 +159,18 @@ void TestWorkspace::windowKindsOpenAtTheirFormSize()
     QWidget* window = nullptr;
     if (kind == "tool") {
         window = m_main->openSQLQueryTool(QStringList(), QStringList(db));
-    } else if (kind == "table" || kind == "image table") {
-        const QString sql = kind == "table" ? query : QString("SELECT Picture FROM pictures");
-        TableWindow* table = m_main->createTableWindow(QStringList(sql), QStringList(db));
-        QCOMPARE(table->findChild<QGLWidget*>() != nullptr, kind == "image table");
-        window = table;
+    } else if (kind == "table") {
+        window = m_main->createTableWindow(QStringList(query), QStringList(db));
         m_main->setNumberedWindowTitle(window, titleBase, db);
+    } else if (kind == "image table") {
+        // As the user opens it: the SQL query tool's Table action on a single image column.
+        SQLQueryTool* tool =
+            m_main->openSQLQueryTool(QStringList("SELECT Picture FROM pictures"), QStringList(db));
+        QVERIFY(QTest::qWaitForWindowExposed(tool));
+        tool->actionTable->trigger();
+        window = qobject_cast<TableWindow*>(m_main->workspace()->windowList().last());
+        QVERIFY(window);
+        QVERIFY(window->findChild<QGLWidget*>());
     } else if (kind == "viewer") {
         window = m_main->createImageViewer();
     } else {
@@ -176,6 +184,17 @@ void TestWorkspace::windowKindsOpenAtTheirFormSize()
     QCOMPARE(window->size(), size);
     QVERIFY(frame->isVisible());
     QVERIFY(window->windowTitle().startsWith(titleBase + ":"));
+    if (kind == "image table") {
+        // The image shows at once where the view is: read back from the screen itself, since
+        // the view draws into a native window of its own.
+        auto* view = window->findChild<QGLWidget*>();
+        const QRect area(view->mapToGlobal(QPoint(0, 0)), view->size());
+        QTRY_COMPARE(QGuiApplication::primaryScreen()
+                         ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                         .toImage()
+                         .pixelColor(area.width() / 2, area.height() / 3),
+            QColor(Qt::red));
+    }
     m_main->unloadDatabase(db);
 }
 
