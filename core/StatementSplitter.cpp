@@ -11,7 +11,7 @@ QStringList split(const QString& text)
         end = end < 0 ? text.size() : end + 1;
         const QString piece = text.mid(start, end - start);
         if (!isBlank(piece))
-            statements << normalise(piece);
+            statements << (isStatement(piece) ? normalise(piece) : normaliseComment(piece));
         start = end;
     }
     return statements;
@@ -62,6 +62,16 @@ QString normalise(const QString& statement)
         if (!lastLine.contains(QLatin1String("--")))
             s = body + QLatin1Char(';');
     }
+    return s;
+}
+
+QString normaliseComment(const QString& piece)
+{
+    QString s = piece;
+    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    while (!s.isEmpty() && s.at(s.size() - 1).isSpace())
+        s.chop(1);
     return s;
 }
 

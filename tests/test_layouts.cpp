@@ -547,8 +547,8 @@ void TestLayouts::commentsSurviveByteForByte()
     QTest::keyClick(&statement, Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(tool->lastRunQueries, QStringList("SELECT count(*) FROM functionCalls;"));
     const QString statementText = statement.toPlainText();
-    QCOMPARE(statementText, QString("SELECT count(*) FROM functionCalls;\n-- why\n/* note */"));
-    const QString commentText = "-- only a note\n/* for\n   later */";
+    QCOMPARE(statementText, QString("SELECT count(*) FROM functionCalls; -- why\n/* note */"));
+    const QString commentText = "\n  -- only a note\n/* for\n   later */";
     tool->inputTabFor(second)->replaceText(commentText);
 
     const QString path = QDir::current().absoluteFilePath("Layouts/comments.lvt");

@@ -489,12 +489,13 @@ void TestSQLQueryTool::execution_data()
                                     << "" << "SELECT 1;\nSELECT 2;";
     QTest::newRow("line break after the last ;") << "SELECT 1;\n" << one << "" << "SELECT 1;";
     QTest::newRow("comment after the last ;") << "SELECT 1; -- the end" << one << ""
-                                              << "SELECT 1;\n-- the end";
+                                              << "SELECT 1; -- the end";
     QTest::newRow("comments around statements")
-        << "SELECT 1; -- why\n/* note */\n" << one << "" << "SELECT 1;\n-- why\n/* note */";
+        << "-- first\nSELECT 1; -- why\n/* note */\n" << one << ""
+        << "-- first\nSELECT 1; -- why\n/* note */";
     QTest::newRow("comment between statements")
         << "SELECT 1; /* x */; SELECT 2;" << QStringList({ "Result 1", "Result 2", "Messages" })
-        << "" << "SELECT 1;\n/* x */;\nSELECT 2;";
+        << "" << "SELECT 1; /* x */;\nSELECT 2;";
     QTest::newRow("comments only") << "-- nothing to run\n/* yet */" << none << ""
                                    << "-- nothing to run\n/* yet */";
     QTest::newRow("without final ;") << "SELECT 1" << one << "" << "SELECT 1\n;";

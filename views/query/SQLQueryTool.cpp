@@ -480,7 +480,9 @@ void SQLQueryTool::executeQueries(const QStringList& queries, const QStringList&
             return;
     }
 
-    // Write the run back into the input tabs of its databases, one paragraph per piece.
+    // Write the run back into the input tabs of its databases, one paragraph per statement. A
+    // comment piece carries the blanks or line break that led it and goes on where the text
+    // before it ends, so the comments stand where the user wrote them.
     QVector<QueryInputTab*> tabs;
     inputTabs(tabs);
     for (QueryInputTab* input : tabs) {
@@ -490,10 +492,17 @@ void SQLQueryTool::executeQueries(const QStringList& queries, const QStringList&
         for (int i = 0; i < runQueries.size(); ++i) {
             if (runDatabases.at(i) != input->databaseName)
                 continue;
+            if (!StatementSplitter::isStatement(runQueries.at(i))) {
+                runQueries[i] = StatementSplitter::normaliseComment(runQueries.at(i));
+                if (paragraphs.isEmpty())
+                    paragraphs << runQueries.at(i);
+                else
+                    paragraphs.last() += runQueries.at(i);
+                continue;
+            }
             runQueries[i] = StatementSplitter::normalise(runQueries.at(i));
             paragraphs << runQueries.at(i);
-            if (StatementSplitter::isStatement(runQueries.at(i))
-                && !runQueries.at(i).endsWith(QLatin1Char(';'), Qt::CaseInsensitive))
+            if (!runQueries.at(i).endsWith(QLatin1Char(';'), Qt::CaseInsensitive))
                 paragraphs << QStringLiteral(";");
         }
         input->replaceText(paragraphs.join(QLatin1Char('\n')));
