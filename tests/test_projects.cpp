@@ -691,19 +691,26 @@ void TestProjects::missingDatabaseFileStillOpens()
 {
     const QString present = database("present.db");
     const QString gone = database("gone.db");
+    const QString moved = database("moved.db");
     QVERIFY(m_main->loadDatabase(present));
     QVERIFY(m_main->loadDatabase(gone));
+    QVERIFY(m_main->loadDatabase(moved));
     addFake("Kept:1 ", "kept", present);
     const QString path = saveProjectAs(QDir::current().absoluteFilePath("Projects/gone"));
-    m_main->unloadDatabase(present);
-    m_main->unloadDatabase(gone);
+    for (const QString& db : { present, gone, moved })
+        m_main->unloadDatabase(db);
     QVERIFY(QFile::remove(gone));
+    QVERIFY(QFile::remove(moved));
     m_prompts->asked.clear();
 
     QVERIFY(m_main->openProject(path));
     QCOMPARE(m_main->databases(), QStringList(present));
-    QCOMPARE(m_prompts->asked.size(), 1); // the database's own message
-    QVERIFY(m_prompts->asked[0].text.contains(gone));
+    // One message tells both, in the driver's words.
+    QCOMPARE(m_prompts->titles(), QStringList("Can't open file"));
+    const QString message = m_prompts->asked[0].text;
+    QVERIFY2(message.contains("\"" + gone + "\". unable to open database file"), qPrintable(message));
+    QVERIFY2(message.contains("\"" + moved + "\". unable to open database file"), qPrintable(message));
+    QVERIFY(!QFile::exists(gone));
     QCOMPARE(fakes().size(), 1);
     QCOMPARE(fakes()[0]->payload, QString("kept"));
     QCOMPARE(m_main->projectPath(), path);
