@@ -241,6 +241,21 @@ private:
     void connectActionSlots();
     void removeWindowMenuEntryOf(QObject* window);
 
+    // Why a database did not load: the message box that tells it (an empty title: no message).
+    struct LoadFailure
+    {
+        int icon = 0; // QMessageBox::Icon
+        QString title;
+        QString text;
+    };
+    bool loadDatabase(const QString& path, LoadFailure& failure);
+    // Shows the failure, or keeps it while a layout or project loads (LoadFailureGathering),
+    // so that all its missing databases are told in one message at the end.
+    void reportLoadFailure(const LoadFailure& failure);
+    friend class LoadFailureGathering;
+    QVector<LoadFailure> m_gatheredLoadFailures;
+    int m_loadFailureGathering = 0;
+
     // Window-menu entries by child window (the key is only compared, never dereferenced, as
     // the window may be half destroyed), and the separator before them (null when none).
     QHash<QObject*, QAction*> m_windowMenuEntries;
@@ -262,6 +277,20 @@ private:
     QString m_mostRecentDatabasePath;
     QString m_mostRecentLayoutPath;
     qint64 m_lastFrameTime = -1; // monotonic ms of the previous frame; -1 when none
+};
+
+// While one lives, failed database loads are kept; when the outermost one goes they are shown
+// as one message (the databases a layout or project names that are missing, say).
+class LoadFailureGathering
+{
+public:
+    explicit LoadFailureGathering(Lumivane& main);
+    ~LoadFailureGathering();
+    LoadFailureGathering(const LoadFailureGathering&) = delete;
+    LoadFailureGathering& operator=(const LoadFailureGathering&) = delete;
+
+private:
+    Lumivane& m_main;
 };
 
 extern Lumivane* g_mainWindow;

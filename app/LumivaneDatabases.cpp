@@ -35,6 +35,27 @@ QString failedToOpenText(const QString& path, const QString& cause)
     return QString("Failed to open \"%1\". %2").arg(path, cause);
 }
 
+// SQLite's URI for opening an existing file for reading and writing: a missing file is then an
+// error in the driver's own words instead of a new empty database. "%", "?" and "#" in the
+// path are escaped, since they would start an escape, the options or a fragment.
+QString existingFileUri(const QString& path)
+{
+    QString encoded;
+    for (const QChar c : path) {
+        if (c == QLatin1Char('%'))
+            encoded += QLatin1String("%25");
+        else if (c == QLatin1Char('?'))
+            encoded += QLatin1String("%3F");
+        else if (c == QLatin1Char('#'))
+            encoded += QLatin1String("%23");
+        else
+            encoded += c;
+    }
+    // An absolute path gets the empty authority, so a path starting "//" is no host name.
+    const QLatin1String scheme(encoded.startsWith(QLatin1Char('/')) ? "file://" : "file:");
+    return scheme + encoded + QLatin1String("?mode=rw");
+}
+
 // Table names, then for each numeric column its name, in the order SQLite lists them.
 QStringList numericColumnsOf(const QSqlDatabase& db)
 {
@@ -61,54 +82,57 @@ QStringList numericColumnsOf(const QSqlDatabase& db)
 
 bool Lumivane::loadDatabase(const QString& path)
 {
+    LoadFailure failure;
+    if (loadDatabase(path, failure))
+        return true;
+    reportLoadFailure(failure);
+    return false;
+}
+
+bool Lumivane::loadDatabase(const QString& path, LoadFailure& failure)
+{
     if (m_databases.contains(path))
         return false;
 
-    Prompts& prompts = Prompts::instance();
     if (!QSqlDatabase::isDriverAvailable(BuildProfile::current().databaseDriver())) {
-        prompts.message(QMessageBox::Critical, this, "SQL Driver not available",
-            "Can't open driver QSQLITE. Unable to load any database!", QMessageBox::Ok);
+        failure = { QMessageBox::Critical, "SQL Driver not available",
+            "Can't open driver QSQLITE. Unable to load any database!" };
         return false;
     }
 
-    // SQLite creates a missing file on open; loading must not leave an empty database behind.
-    if (path.isEmpty() || !QFileInfo::exists(path)) {
-        prompts.message(QMessageBox::Warning, this, "Can't open file",
-            failedToOpenText(path, "The file does not exist."), QMessageBox::Ok);
+    // An empty name would open a temporary database of SQLite's own.
+    if (path.isEmpty()) {
+        failure = { QMessageBox::Warning, "Can't open file",
+            failedToOpenText(path, "The file does not exist.") };
         return false;
     }
 
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QString title;
-    QString text;
     {
+        // The connection keeps the file's name; SQLite is given its URI form.
         QSqlDatabase db = QSqlDatabase::addDatabase(BuildProfile::current().databaseDriver(), path);
-        db.setDatabaseName(path);
+        db.setConnectOptions("QSQLITE_OPEN_URI");
+        db.setDatabaseName(existingFileUri(path));
         if (!db.open() || db.isOpenError()) {
-            icon = QMessageBox::Warning;
-            title = "Can't open file";
-            text = failedToOpenText(path, db.lastError().text());
+            failure = { QMessageBox::Warning, "Can't open file",
+                failedToOpenText(path, db.lastError().text()) };
         } else if (!db.isValid()) {
-            icon = QMessageBox::Warning;
-            title = "Invalid database";
-            text = failedToOpenText(path, db.lastError().text());
+            failure = { QMessageBox::Warning, "Invalid database",
+                failedToOpenText(path, db.lastError().text()) };
         } else {
             QSqlQueryModel tables;
             tables.setQuery(TableListing, db);
             if (tables.lastError().isValid()) {
-                icon = QMessageBox::Critical;
-                title = "Can't query database tables";
-                text = QString("\"%1\" can't be queried. %2")
-                           .arg(path, tables.lastError().databaseText());
+                failure = { QMessageBox::Critical, "Can't query database tables",
+                    QString("\"%1\" can't be queried. %2")
+                        .arg(path, tables.lastError().databaseText()) };
             }
         }
         db.close();
     }
 
-    if (!title.isEmpty()) {
+    if (!failure.title.isEmpty()) {
         // Removed on every failure, so that a second attempt starts from a clean slate.
         QSqlDatabase::removeDatabase(path);
-        prompts.message(icon, this, title, text, QMessageBox::Ok);
         return false;
     }
 
@@ -119,6 +143,49 @@ bool Lumivane::loadDatabase(const QString& path)
     return true;
 }
 
+void Lumivane::reportLoadFailure(const LoadFailure& failure)
+{
+    if (failure.title.isEmpty())
+        return;
+    if (m_loadFailureGathering > 0) {
+        for (const LoadFailure& gathered : m_gatheredLoadFailures) {
+            if (gathered.title == failure.title && gathered.text == failure.text)
+                return;
+        }
+        m_gatheredLoadFailures.append(failure);
+        return;
+    }
+    Prompts::instance().message(QMessageBox::Icon(failure.icon), this, failure.title,
+        failure.text, QMessageBox::Ok);
+}
+
+LoadFailureGathering::LoadFailureGathering(Lumivane& main)
+    : m_main(main)
+{
+    ++m_main.m_loadFailureGathering;
+}
+
+LoadFailureGathering::~LoadFailureGathering()
+{
+    if (--m_main.m_loadFailureGathering > 0)
+        return;
+    const QVector<Lumivane::LoadFailure> failures = m_main.m_gatheredLoadFailures;
+    m_main.m_gatheredLoadFailures.clear();
+    if (failures.isEmpty())
+        return;
+    Lumivane::LoadFailure all = failures.first();
+    QStringList texts;
+    for (const Lumivane::LoadFailure& failure : failures) {
+        texts << failure.text;
+        if (failure.title != all.title)
+            all.title = "Can't open databases";
+        if (failure.icon == QMessageBox::Critical)
+            all.icon = QMessageBox::Critical;
+    }
+    all.text = texts.join(QLatin1Char('\n'));
+    m_main.reportLoadFailure(all);
+}
+
 void Lumivane::unloadDatabase(const QString& path)
 {
     const int index = m_databases.indexOf(path);
@@ -126,7 +193,10 @@ void Lumivane::unloadDatabase(const QString& path)
         return;
     QSqlDatabase::removeDatabase(path);
     m_databases.removeAt(index);
+    // Unloading is no change a project keeps; the combo box's rebuild must not mark one.
+    const bool wasModified = m_modified;
     rebuildTimestampColumns();
+    m_modified = wasModified;
     emit databaseUnloaded(path);
 }
 
@@ -222,14 +292,18 @@ bool Lumivane::useDatabaseForQuery(AnimatedModel* model, const QString& query,
     }
 
     bool loadedForThisQuery = false;
-    if (!wasLoaded && loadDatabase(databaseName)) {
+    LoadFailure loadFailure;
+    if (!wasLoaded && loadDatabase(databaseName, loadFailure)) {
         loadedForThisQuery = true;
         if (model->setQuery(query, tickDefinition, databaseName).isEmpty())
             candidates.append(databaseName);
     }
 
-    if (candidates.isEmpty())
+    if (candidates.isEmpty()) {
+        // Only a query that found no database at all needs to know why its own did not load.
+        reportLoadFailure(loadFailure);
         return false;
+    }
 
     QString chosen = candidates.first();
     if (candidates.size() > 1) {

@@ -98,10 +98,15 @@ void QtColorComboBox::emitActivatedColor(int index)
     if (isMoreEntry(index)) {
         const QColor chosen = Prompts::instance().color(QColor(Qt::white), nullptr);
         if (!chosen.isValid()) {
-            // Cancelled: back to the item that was current before, and nothing to report.
-            if (m_previousItem.isValid())
+            // Cancelled: the last activated colour is chosen again. Without one there is no
+            // colour to report, and the item current before "More..." stays.
+            if (m_lastColor.isValid())
+                selectColor(m_lastColor);
+            if (isMoreEntry(currentIndex()) && m_previousItem.isValid())
                 setCurrentIndex(m_previousItem.row());
             update();
+            if (m_lastColor.isValid())
+                emit activated(m_lastColor);
             return;
         }
         ++m_userColorCounter;

@@ -118,6 +118,7 @@ bool Lumivane::loadLayout(XmlStateDocument& document)
     }
 
     registerWindowFactories();
+    const LoadFailureGathering oneMessage(*this);
     const QDomElement parent = document.current();
     if (!document.firstChild("SaveableWindow"))
         return true;
@@ -212,16 +213,7 @@ void Lumivane::on_actionLoad_Layout_activated()
             QString("Failed to open %1").arg(path), QMessageBox::Ok);
         return;
     }
-    // Projects and other documents of ours parse too; only a layout may create windows here.
-    const QString root = document.current().tagName();
-    if (root != layoutRoot) {
-        Prompts::instance().message(QMessageBox::Warning, this, "Error",
-            QString("Failed to open %1\nThe file is not a layout (its root element is \"%2\").")
-                .arg(path, root),
-            QMessageBox::Ok);
-        return;
-    }
-
+    // Any root is read: a project holds a whole layout part and loads as a layout.
     const bool loaded = loadLayout(document);
     m_mostRecentLayoutPath = QFileInfo(path).absolutePath();
     if (loaded) {

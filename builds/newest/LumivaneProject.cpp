@@ -13,10 +13,6 @@ const char* const projectExtension = ".lvproj";
 const char* const projectFilter = "Project Files (*.lvproj);;All Files (*.*)";
 const char* const recentProjectsFile = "RecentProjects.xml";
 const int maxRecentProjects = 5;
-
-// The root written is "LumivaneProject"; "Project" (the name a document is read with) is
-// accepted too. Any other root belongs to another kind of file.
-bool isProjectRoot(const QString& name) { return name == projectRoot || name == "Project"; }
 }
 
 // --- Recent projects ---
@@ -139,6 +135,8 @@ bool Lumivane::readProject(XmlStateDocument& document)
     m_settings.read(document);
     document.setCurrent(root);
 
+    // The databases the project names and those its windows name are missing together.
+    const LoadFailureGathering oneMessage(*this);
     if (unloadCurrent) {
         for (const QString& path : QStringList(m_databases))
             unloadDatabase(path);
@@ -181,18 +179,11 @@ void Lumivane::resetProject()
 // was not loaded.
 bool Lumivane::openProject(const QString& path)
 {
+    // Any root is read ("LumivaneProject" is written); what a document lacks reads as defaults.
     XmlStateDocument document("Project");
-    QString failure;
-    bool loaded = document.loadFile(path);
-    if (loaded && !isProjectRoot(document.current().tagName())) {
-        loaded = false;
-        failure = QString("Failed to open %1\nThe file is not a project (its root element is \"%2\").")
-                      .arg(path, document.current().tagName());
-    }
-    if (!loaded) {
-        if (failure.isEmpty())
-            failure = QString("Failed to open %1").arg(path);
-        Prompts::instance().message(QMessageBox::Warning, this, "Error", failure, QMessageBox::Ok);
+    if (!document.loadFile(path)) {
+        Prompts::instance().message(QMessageBox::Warning, this, "Error",
+            QString("Failed to open %1").arg(path), QMessageBox::Ok);
         if (m_recentProjects.removeAll(path) > 0) {
             rebuildRecentProjectsMenu();
             saveRecentProjects();

@@ -60,6 +60,11 @@ ImageViewer::ImageViewer(QWidget* parent)
     connect(m_ui->actionFitToWindow, &QAction::triggered, this, &ImageViewer::fitToWindow);
 }
 
+QSize ImageViewer::sizeHint() const
+{
+    return testAttribute(Qt::WA_Resized) ? size() : QMainWindow::sizeHint();
+}
+
 ImageViewer::~ImageViewer() = default;
 
 void ImageViewer::setImage(const QImage& image, const QString& fileName)

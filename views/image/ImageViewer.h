@@ -30,6 +30,10 @@ public:
     void captureState(ImageViewerState& state);
     void applyState(const ImageViewerState& state);
 
+    // The size the window was given (the form's), so that the workspace's frame keeps it
+    // rather than the much smaller size its contents ask for.
+    QSize sizeHint() const override;
+
     // ISaveableWindow
     int windowTypeId() override { return ImageViewerType; }
     int versionNumber() override { return 0; }

@@ -58,6 +58,11 @@ SQLQueryTool::SQLQueryTool(QWidget* parent, Qt::WindowFlags flags)
     connectActions();
 }
 
+QSize SQLQueryTool::sizeHint() const
+{
+    return testAttribute(Qt::WA_Resized) ? size() : QMainWindow::sizeHint();
+}
+
 SQLQueryTool::~SQLQueryTool()
 {
     deleteTreeItems();
@@ -445,10 +450,12 @@ void SQLQueryTool::executeQueries(const QStringList& queries, const QStringList&
 {
     addDatabaseTabs(databases);
 
+    // The run's pieces: every one that is not blank. Comment pieces are written back with the
+    // statements but never run.
     QStringList runQueries;
     QStringList runDatabases;
     for (int i = 0; i < queries.size(); ++i) {
-        if (!StatementSplitter::isStatement(queries.at(i)))
+        if (StatementSplitter::isBlank(queries.at(i)))
             continue;
         runQueries << queries.at(i);
         runDatabases << databases.value(i);
@@ -456,17 +463,28 @@ void SQLQueryTool::executeQueries(const QStringList& queries, const QStringList&
     if (runQueries.isEmpty())
         return;
 
-    if (runDatabases == lastRunDatabases && runQueries.size() == lastRunQueries.size()) {
+    QStringList statements;
+    QStringList statementDatabases;
+    for (int i = 0; i < runQueries.size(); ++i) {
+        if (StatementSplitter::isStatement(runQueries.at(i))) {
+            statements << runQueries.at(i);
+            statementDatabases << runDatabases.at(i);
+        }
+    }
+    if (!statements.isEmpty() && statementDatabases == lastRunDatabases
+        && statements.size() == lastRunQueries.size()) {
         bool same = true;
-        for (int i = 0; same && i < runQueries.size(); ++i) {
-            same = StatementSplitter::comparisonKey(runQueries.at(i))
+        for (int i = 0; same && i < statements.size(); ++i) {
+            same = StatementSplitter::comparisonKey(statements.at(i))
                 == StatementSplitter::comparisonKey(lastRunQueries.at(i));
         }
         if (same)
             return;
     }
 
-    // Write the run back into the input tabs of its databases, one paragraph per statement.
+    // Write the run back into the input tabs of its databases, one paragraph per statement. A
+    // comment piece carries the blanks or line break that led it and goes on where the text
+    // before it ends, so the comments stand where the user wrote them.
     QVector<QueryInputTab*> tabs;
     inputTabs(tabs);
     for (QueryInputTab* input : tabs) {
@@ -476,6 +494,14 @@ void SQLQueryTool::executeQueries(const QStringList& queries, const QStringList&
         for (int i = 0; i < runQueries.size(); ++i) {
             if (runDatabases.at(i) != input->databaseName)
                 continue;
+            if (!StatementSplitter::isStatement(runQueries.at(i))) {
+                runQueries[i] = StatementSplitter::normaliseComment(runQueries.at(i));
+                if (paragraphs.isEmpty())
+                    paragraphs << runQueries.at(i);
+                else
+                    paragraphs.last() += runQueries.at(i);
+                continue;
+            }
             runQueries[i] = StatementSplitter::normalise(runQueries.at(i));
             paragraphs << runQueries.at(i);
             if (!runQueries.at(i).endsWith(QLatin1Char(';'), Qt::CaseInsensitive))
@@ -483,6 +509,20 @@ void SQLQueryTool::executeQueries(const QStringList& queries, const QStringList&
         }
         input->replaceText(paragraphs.join(QLatin1Char('\n')));
     }
+
+    // Only statements run.
+    statements.clear();
+    statementDatabases.clear();
+    for (int i = 0; i < runQueries.size(); ++i) {
+        if (StatementSplitter::isStatement(runQueries.at(i))) {
+            statements << runQueries.at(i);
+            statementDatabases << runDatabases.at(i);
+        }
+    }
+    if (statements.isEmpty())
+        return;
+    runQueries = statements;
+    runDatabases = statementDatabases;
 
     QVector<QSqlQueryModelFetchAll*> models;
     for (int i = 0; i < runQueries.size(); ++i) {
@@ -539,8 +579,12 @@ void SQLQueryTool::removeResultPage(int index)
 {
     QWidget* page = tabWidget->widget(index);
     tabWidget->removeTab(index);
-    // The page owns its view and the view's model; a new run must not leave them behind.
-    delete page;
+    // The page owns its view and the view's model; a new run must not leave them behind. A run
+    // can start while Qt is still delivering an event to the old view (a click on a result
+    // cell takes the focus from the limit box, which reruns the query), so the page goes only
+    // once control is back in the event loop.
+    page->hide();
+    page->deleteLater();
 }
 
 void SQLQueryTool::collectResultQueries(QStringList& queries, QStringList& databases) const

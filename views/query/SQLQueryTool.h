@@ -30,6 +30,10 @@ public:
     void captureState(SQLQueryToolState& state);
     void applyState(const SQLQueryToolState& state);
 
+    // The size the window was given (the form's), so that the workspace's frame keeps it
+    // rather than the much smaller size its contents ask for.
+    QSize sizeHint() const override;
+
     // ISaveableWindow
     int windowTypeId() override { return SQLQueryToolType; }
     int versionNumber() override { return 0; }

@@ -93,9 +93,6 @@ void SQLQueryTool::on_actionNew_activated()
     QStringList queries;
     QStringList databases;
     collectResultQueries(queries, databases);
-    // Without results the clone would be a tool with neither input tabs nor results.
-    if (!hasQueriesToDisplay(this, queries))
-        return;
     execute(false);
     if (WindowHost* host = WindowHost::instance())
         host->openSQLQueryTool(queries, databases);

@@ -37,6 +37,11 @@ TableWindowBody::TableWindowBody(QWidget* parent, Qt::WindowFlags flags)
     connect(actionHide, &QAction::triggered, dockWidget, &QWidget::hide);
 }
 
+QSize TableWindowBody::sizeHint() const
+{
+    return testAttribute(Qt::WA_Resized) ? size() : QMainWindow::sizeHint();
+}
+
 TableWindowBody::~TableWindowBody() { deleteViews(); }
 
 void TableWindowBody::deleteViews()

@@ -27,6 +27,10 @@ public:
     virtual AnimatedRowSet& rows() = 0;
     const AnimatedRowSet& rows() const { return const_cast<TableWindowBody*>(this)->rows(); }
 
+    // The size the window was given (the form's), so that the workspace's frame keeps it
+    // rather than the much smaller size its contents ask for.
+    QSize sizeHint() const override;
+
     // Runs every (query, database) pair on the window's model, so the last pair that runs
     // decides the result, then builds the first view. Called once, right after construction.
     void initialize(const QStringList& queries, const QStringList& databaseNames);
