@@ -25,7 +25,6 @@ public:
 
     // The result the window shows.
     virtual AnimatedRowSet& rows() = 0;
-    const AnimatedRowSet& rows() const { return const_cast<TableWindowBody*>(this)->rows(); }
 
     // Runs every (query, database) pair on the window's model, so the last pair that runs
     // decides the result, then builds the first view. Called once, right after construction.
