@@ -18,6 +18,12 @@ public:
     QString setQuery(const QString& query, const QString& tickDefinition,
         const QString& databaseName);
 
+    // Keeps the query and its database without running it (a statement a file asked for that
+    // would change data): the model is empty, and queryText() and databaseName() give them back
+    // so that the window shows the statement and saves it again. Sets the tick definition.
+    void holdQuery(const QString& query, const QString& tickDefinition,
+        const QString& databaseName);
+
     // Every live model in creation order, linked through nextInstance.
     static AnimatedModel* firstInstance() { return s_firstInstance; }
     static AnimatedModel* s_firstInstance;

@@ -11,6 +11,7 @@
 #include "core/QSqlQueryModelFetchAll.h"
 #include "core/SqlIdentifier.h"
 #include "core/SqliteDriver.h"
+#include "core/StatementCheck.h"
 #include "core/StatementSplitter.h"
 #include "core/XmlStateDocument.h"
 #include "views/query/QueryInputTab.h"
@@ -492,6 +493,11 @@ void SQLQueryTool::executeQueries(const QStringList& queries, const QStringList&
             // Opening would create an empty database where the loaded file was moved or
             // deleted; report it in SQLite's own words instead.
             error = QStringLiteral("unable to open database file");
+        } else if (m_runningSavedQueries
+            && wouldChangeData(QSqlDatabase::database(runDatabases.at(i), true), runQueries.at(i))) {
+            // A file may not change a database behind the user's back; the statement stays in
+            // its input tab for the user to run.
+            error = notRunOnLoadText(runQueries.at(i));
         } else {
             model->setQuery(runQueries.at(i), QSqlDatabase::database(runDatabases.at(i), true));
             if (model->lastError().isValid())
@@ -600,7 +606,9 @@ void SQLQueryTool::load(XmlStateDocument& document)
     QStringList queries;
     document.readStringList("databases", databases, false);
     document.readStringList("queries", queries, false);
+    m_runningSavedQueries = true;
     executeQueries(queries, databases, false);
+    m_runningSavedQueries = false;
 
     deselectAllTreeItems(treeWidget);
     document.readSpinBox("limitRowsToSpinBox", limitRowsToSpinBox, "1000");
