@@ -628,12 +628,13 @@ void TestHostile::manyTablesDatabase()
     }
     QSqlDatabase::removeDatabase("make");
     const QByteArray before = hashOf(path);
+    const int columnsBefore = m_main->timestampColumnComboBox->count();
     m_watchdog->arm("manyTablesDatabase", underAddressSanitizer ? 400 : 200);
     QElapsedTimer timer;
     timer.start();
     QVERIFY(m_main->loadDatabase(path));
     qInfo("loaded %d tables in %lld ms", tables, timer.elapsed());
-    QCOMPARE(m_main->timestampColumnComboBox->count(), tables + 3);
+    QCOMPARE(m_main->timestampColumnComboBox->count(), columnsBefore + tables);
     QCOMPARE(m_main->timestampColumnComboBox->currentText(), QString("TimestampNumeric"));
     QCOMPARE(hashOf(path), before);
 }
@@ -684,8 +685,8 @@ void TestHostile::savedStatementRunsOnceOnChosenDatabase()
     const QString insert = "INSERT INTO functionCalls (TimestampNumeric) VALUES (999)";
     // Saved for a database that is not here: it compiles on both loaded ones, the user picks
     // the second, and it runs there once.
-    m_prompts->answerText(other);
     m_prompts->answerButton(QMessageBox::Ok); // "Can't open file" for the missing one
+    m_prompts->answerText(other);
     AnimatedModel model;
     m_main->useDatabaseForQuery(&model, insert, m_outside->filePath("gone.sqlite"));
     QCOMPARE(rowsOf(m_db, "functionCalls"), 20);
@@ -756,7 +757,8 @@ void TestHostile::windowMenuFollowsTitles_data()
     QTest::newRow("image viewer") << "image viewer" << "^Image Viewer:\\d+ $";
     QTest::newRow("image viewer from a cell") << "cell viewer" << "^Image Viewer:\\d+ $";
     QTest::newRow("query tool") << "tool" << "^SQL Query Tool:\\d+$";
-    QTest::newRow("query tool from a layout") << "tool layout" << "^SQL Query Tool:\\d+$";
+    // A layout numbers the tool like any window, with the blank before its empty suffix.
+    QTest::newRow("query tool from a layout") << "tool layout" << "^SQL Query Tool:\\d+ $";
     QTest::newRow("table from a layout") << "table layout" << "^Table:\\d+ .*log\\.sqlite$";
 }
 
@@ -791,12 +793,12 @@ void TestHostile::windowMenuFollowsTitles()
     QVERIFY2(QRegularExpression(titlePattern).match(window->windowTitle()).hasMatch(),
         qPrintable(window->windowTitle()));
 
+    // The window entries follow the menu's last separator.
     QStringList entries;
-    bool afterSeparator = false;
     for (QAction* action : m_main->menuWindows->actions()) {
         if (action->isSeparator())
-            afterSeparator = true;
-        else if (afterSeparator)
+            entries.clear();
+        else
             entries << action->text();
     }
     QCOMPARE(entries, QStringList(window->windowTitle()));
