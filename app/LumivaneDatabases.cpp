@@ -86,6 +86,12 @@ bool Lumivane::loadDatabase(const QString& path)
             failedToOpenText(path, "The file does not exist."), QMessageBox::Ok);
         return false;
     }
+    // SQLite would wait forever for a FIFO's first bytes; a device is no database either.
+    if (!QFileInfo(path).isFile()) {
+        prompts.message(QMessageBox::Warning, this, "Can't open file",
+            failedToOpenText(path, "It is not a regular file."), QMessageBox::Ok);
+        return false;
+    }
 
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString title;

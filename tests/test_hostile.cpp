@@ -362,6 +362,9 @@ void TestHostile::hostileLayout_data()
     QTest::newRow("tool DELETE") << "tool DELETE" << loaded << 1 << "Loaded layout";
     QTest::newRow("tool ATTACH") << "tool ATTACH" << loaded << 1 << "Loaded layout";
     QTest::newRow("tool pragma") << "tool pragma" << loaded << 1 << "Loaded layout";
+    QTest::newRow("database fifo") << "database fifo"
+                                   << QStringList { "Load layout", "Can't open file", "Layout Loaded" }
+                                   << 1 << "It is not a regular file.";
     const QStringList imageRefused { "Load layout", "Image Viewer", "Layout Loaded" };
     QTest::newRow("huge svg") << "huge svg" << imageRefused << 1 << "too large to decode";
     QTest::newRow("huge png") << "huge png" << imageRefused << 1 << "too large to decode";
@@ -400,6 +403,12 @@ void TestHostile::hostileLayout()
         path = kind.startsWith("table") ? layoutOfTable(select) : layoutOfTool(select);
         QVERIFY(!path.isEmpty());
         QVERIFY(replaceInFile(path, select.toUtf8(), statement.toHtmlEscaped().toUtf8()));
+    } else if (kind == "database fifo") {
+        // The window's database is a FIFO; the query runs on the loaded database instead.
+        const QString fifo = QDir::current().absoluteFilePath("fifo.sqlite");
+        QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        path = layoutOfTable(select);
+        QVERIFY(replaceInFile(path, ("\"" + m_db + "\"").toUtf8(), ("\"" + fifo + "\"").toUtf8()));
     } else if (kind.startsWith("huge") || kind == "image fifo") {
         const QString image = QDir::current().absoluteFilePath(
             kind == "huge svg" ? "huge.svg" : kind == "huge png" ? "huge.png" : "fifo.png");
@@ -433,8 +442,10 @@ void TestHostile::hostileLayout()
         qPrintable(m_prompts->asked.at(messageIndex).text));
     QCOMPARE(hashOf(m_db), before);
     QVERIFY(!QFileInfo::exists(attached));
-    if (kind.contains("fifo"))
-        QVERIFY(isFifo(kind == "fifo" ? path : QDir::current().absoluteFilePath("fifo.png")));
+    if (kind == "fifo")
+        QVERIFY(isFifo(path));
+    else if (kind.contains("fifo"))
+        QVERIFY(isFifo(QDir::current().absoluteFilePath(kind == "image fifo" ? "fifo.png" : "fifo.sqlite")));
 
     const QList<QWidget*> windows = m_main->workspace()->windowList();
     if (titles.last() != "Layout Loaded") {
@@ -446,7 +457,12 @@ void TestHostile::hostileLayout()
     for (QAction* action : m_main->menuWindows->actions())
         QVERIFY2(action->text().size() <= 200 + m_db.size() + 8, qPrintable(action->text().left(80)));
 
-    if (auto* table = qobject_cast<TableWindow*>(windows.first())) {
+    if (kind == "database fifo") {
+        auto* table = qobject_cast<TableWindow*>(windows.first());
+        QVERIFY(table);
+        QCOMPARE(table->databaseName(), m_db);
+        QCOMPARE(table->model()->rowCount(), 20);
+    } else if (auto* table = qobject_cast<TableWindow*>(windows.first())) {
         // The window keeps the statement, says why it did not run, and saves it again.
         QVERIFY(static_cast<QMainWindow*>(table)->statusBar()->currentMessage().contains(notRunOnLoadText(statement)));
         QCOMPARE(table->sqlQueryLineEdit->text(), statement);
