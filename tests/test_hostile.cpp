@@ -239,7 +239,7 @@ private slots:
 
 private:
     // A table window on `query`, saved as a layout; the windows are closed again.
-    QString layoutOfTable(const QString& query);
+    QString layoutOfTable(const QString& query, bool pie = false);
     QString layoutOfTool(const QString& query);
     QString layoutOfViewer(const QString& imagePath);
     void loadLayoutAnswering(const QString& path, int okAnswers);
@@ -295,10 +295,14 @@ void TestHostile::cleanup()
     m_dir = nullptr;
 }
 
-QString TestHostile::layoutOfTable(const QString& query)
+QString TestHostile::layoutOfTable(const QString& query, bool pie)
 {
-    TableWindow* window = m_main->createTableWindow(QStringList(query), QStringList(m_db));
-    m_main->setNumberedWindowTitle(window, "Table", m_db);
+    if (pie)
+        m_main->setNumberedWindowTitle(
+            m_main->createPieWindow(QStringList(query), QStringList(m_db)), "Pie Chart", m_db);
+    else
+        m_main->setNumberedWindowTitle(
+            m_main->createTableWindow(QStringList(query), QStringList(m_db)), "Table", m_db);
     XmlStateDocument document("Layout");
     m_main->writeLayout(document);
     m_main->closeAllWorkspaceWindows();
@@ -359,6 +363,7 @@ void TestHostile::hostileLayout_data()
     QTest::newRow("table DELETE") << "table DELETE" << loaded << 1 << "Loaded layout";
     QTest::newRow("table INSERT") << "table INSERT" << loaded << 1 << "Loaded layout";
     QTest::newRow("table ATTACH") << "table ATTACH" << loaded << 1 << "Loaded layout";
+    QTest::newRow("pie DELETE") << "pie DELETE" << loaded << 1 << "Loaded layout";
     QTest::newRow("tool DELETE") << "tool DELETE" << loaded << 1 << "Loaded layout";
     QTest::newRow("tool ATTACH") << "tool ATTACH" << loaded << 1 << "Loaded layout";
     QTest::newRow("tool pragma") << "tool pragma" << loaded << 1 << "Loaded layout";
@@ -391,7 +396,7 @@ void TestHostile::hostileLayout()
         QVERIFY(writeFile(path, oversizedLayout()));
     } else if (kind == "fifo") {
         QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    } else if (kind.startsWith("table") || kind.startsWith("tool")) {
+    } else if (kind.startsWith("table") || kind.startsWith("tool") || kind.startsWith("pie")) {
         if (kind.endsWith("DELETE"))
             statement = "DELETE FROM functionCalls";
         else if (kind.endsWith("INSERT"))
@@ -400,7 +405,7 @@ void TestHostile::hostileLayout()
             statement = "PRAGMA user_version = 7";
         else
             statement = "ATTACH '" + attached + "' AS other";
-        path = kind.startsWith("table") ? layoutOfTable(select) : layoutOfTool(select);
+        path = kind.startsWith("tool") ? layoutOfTool(select) : layoutOfTable(select, kind.startsWith("pie"));
         QVERIFY(!path.isEmpty());
         QVERIFY(replaceInFile(path, select.toUtf8(), statement.toHtmlEscaped().toUtf8()));
     } else if (kind == "database fifo") {
@@ -476,6 +481,10 @@ void TestHostile::hostileLayout()
             QTest::keyClick(table->sqlQueryLineEdit, Qt::Key_Return);
             QCOMPARE(rowsOf(m_db, "functionCalls"), 0);
         }
+    } else if (auto* pie = qobject_cast<PieWindow*>(windows.first())) {
+        QVERIFY(static_cast<QMainWindow*>(pie)->statusBar()->currentMessage().contains(
+            notRunOnLoadText(statement)));
+        QCOMPARE(pie->queryText(), statement);
     } else if (auto* tool = qobject_cast<SQLQueryTool*>(windows.first())) {
         QVERIFY(tool->listWidget->count() > 0);
         QVERIFY2(tool->listWidget->item(tool->listWidget->count() - 1)->text().contains(
