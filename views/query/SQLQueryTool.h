@@ -13,6 +13,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QueryInputTab;
 class QueryOutputTab;
+class QSqlQueryModel;
 
 // The SQL query tool: a tree of the loaded databases with their tables and columns, one input
 // tab of SQL per database, and the results of the last successful run in tabs before the
@@ -103,4 +104,6 @@ private:
     QueryInputTab* currentInputTab() const;
     void deleteTreeItems();
     void removeResultPage(int index);
+    // A result page whose rows stopped on an error goes, and the error goes to Messages.
+    void dropResultCutShort(QSqlQueryModel* model, const QString& error);
 };

@@ -152,6 +152,12 @@ void TableWindow::on_sqlQueryLineEdit_returnPressed()
         sqlQueryLineEdit->setText(queryText());
         return;
     }
+    // A result cut short by an error is dropped like a failed query: no partial rows.
+    if (!readAheadToEnd(&m_model)) {
+        sqlQueryLineEdit->setText(queryText());
+        m_model.clear();
+        return;
+    }
     buildView();
 }
 
