@@ -122,6 +122,7 @@ bool SqliteConnectionDriver::hasFeature(DriverFeature feature) const
     case LastInsertId:
     case SimpleLocking:
     case LowPrecisionNumbers:
+    case EventNotifications:
     case FinishQuery:
         return true;
     default:
@@ -191,6 +192,10 @@ void SqliteConnectionDriver::close()
         return;
     for (SqliteResult* result : qAsConst(m_results))
         result->finalizeStatement();
+    if (!m_notifications.isEmpty()) {
+        m_notifications.clear();
+        sqlite3_update_hook(m_connection, nullptr, nullptr);
+    }
     const int code = sqlite3_close(m_connection);
     if (code != SQLITE_OK) {
         setLastError(QSqlError(
@@ -296,4 +301,57 @@ QString SqliteConnectionDriver::escapeIdentifier(const QString& identifier,
     IdentifierType type) const
 {
     return quoteIdentifier(identifier, type);
+}
+
+bool SqliteConnectionDriver::subscribeToNotification(const QString& name)
+{
+    if (!isOpen()) {
+        qWarning("Database not open.");
+        return false;
+    }
+    if (m_notifications.contains(name)) {
+        qWarning("Already subscribing to '%s'.", qPrintable(name));
+        return false;
+    }
+    // Notifications are changes of the table of that name on this connection.
+    if (m_notifications.isEmpty())
+        sqlite3_update_hook(m_connection, &SqliteConnectionDriver::updateHook, this);
+    m_notifications << name;
+    return true;
+}
+
+bool SqliteConnectionDriver::unsubscribeFromNotification(const QString& name)
+{
+    if (!isOpen()) {
+        qWarning("Database not open.");
+        return false;
+    }
+    if (!m_notifications.contains(name)) {
+        qWarning("Not subscribed to '%s'.", qPrintable(name));
+        return false;
+    }
+    m_notifications.removeAll(name);
+    if (m_notifications.isEmpty())
+        sqlite3_update_hook(m_connection, nullptr, nullptr);
+    return true;
+}
+
+QStringList SqliteConnectionDriver::subscribedToNotifications() const
+{
+    return m_notifications;
+}
+
+void SqliteConnectionDriver::updateHook(void* driver, int, const char*, const char* table,
+    long long rowId)
+{
+    // Called inside the statement: the signal goes out once it has finished.
+    QMetaObject::invokeMethod(static_cast<SqliteConnectionDriver*>(driver), "handleNotification",
+        Qt::QueuedConnection, Q_ARG(QString, QString::fromUtf8(table)),
+        Q_ARG(qint64, qint64(rowId)));
+}
+
+void SqliteConnectionDriver::handleNotification(const QString& table, qint64 rowId)
+{
+    if (m_notifications.contains(table))
+        emit notification(table, QSqlDriver::UnknownSource, QVariant(rowId));
 }

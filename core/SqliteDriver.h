@@ -35,13 +35,22 @@ public:
     QSqlIndex primaryIndex(const QString& tableName) const override;
     QVariant handle() const override;
     QString escapeIdentifier(const QString& identifier, IdentifierType type) const override;
+    bool subscribeToNotification(const QString& name) override;
+    bool unsubscribeFromNotification(const QString& name) override;
+    QStringList subscribedToNotifications() const override;
 
     sqlite3* connection() const { return m_connection; }
 
+private slots:
+    void handleNotification(const QString& table, qint64 rowId);
+
 private:
     friend class SqliteResult;
+    static void updateHook(void* driver, int operation, const char* database,
+        const char* table, long long rowId);
     bool runTransactionStatement(const char* statement, const char* failure);
 
     sqlite3* m_connection = nullptr;
     mutable QList<SqliteResult*> m_results;
+    QStringList m_notifications;
 };

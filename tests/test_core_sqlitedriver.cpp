@@ -344,6 +344,7 @@ private slots:
         stock.setQuery(sql, connect(Stock));
         QCOMPARE(rowCountFetchAll(&ours), 1100001);
         QCOMPARE(rowCountFetchAll(&stock), 1100001);
+        QVERIFY(!ColumnView(&stock, 0).isTyped());
         for (int column = 0; column < 4; ++column) {
             const ColumnView view(&ours, column);
             QVERIFY(view.isTyped());
@@ -355,6 +356,28 @@ private slots:
                                          .arg(describe(a), describe(b))));
             }
         }
+    }
+
+    // The store is read directly only for model classes that show the cells unchanged.
+    void columnViewReadsTheStoreOnlyForPlainModels()
+    {
+        class Doubling : public QSqlQueryModel
+        {
+        public:
+            QVariant data(const QModelIndex& index, int role) const override
+            {
+                return QSqlQueryModel::data(index, role).toInt() * 2;
+            }
+        };
+        QSqlDatabase db = connect(SqliteDriver::Key);
+        QSqlQueryModelFetchAll fetchAllModel;
+        fetchAllModel.setQuery("SELECT 21", db);
+        QVERIFY(ColumnView(&fetchAllModel, 0).isTyped());
+        QCOMPARE(ColumnView(&fetchAllModel, 0).value(0), QVariant(qlonglong(21)));
+        Doubling doubling;
+        doubling.setQuery("SELECT 21", db);
+        QVERIFY(!ColumnView(&doubling, 0).isTyped());
+        QCOMPARE(ColumnView(&doubling, 0).value(0).toInt(), 42);
     }
 
     void tablesRecordsAndIndexes()
@@ -383,11 +406,33 @@ private slots:
         }
         for (int feature = QSqlDriver::Transactions; feature <= QSqlDriver::CancelQuery;
              ++feature) {
-            if (feature == QSqlDriver::EventNotifications)
-                continue;
             QCOMPARE(ours.driver()->hasFeature(QSqlDriver::DriverFeature(feature)),
                 stock.driver()->hasFeature(QSqlDriver::DriverFeature(feature)));
         }
+    }
+
+    void notifications()
+    {
+        QSqlDatabase ours = connect(SqliteDriver::Key);
+        QSqlDatabase stock = connect(Stock);
+        QList<QList<QVariant>> seen;
+        for (QSqlDatabase db : { ours, stock }) {
+            QSqlQuery(db).exec("CREATE TEMP TABLE watched (a)");
+            QVERIFY(db.driver()->subscribeToNotification("watched"));
+            QCOMPARE(db.driver()->subscribedToNotifications(), QStringList { "watched" });
+            QSignalSpy spy(db.driver(),
+                qOverload<const QString&, QSqlDriver::NotificationSource, const QVariant&>(
+                    &QSqlDriver::notification));
+            QSqlQuery(db).exec("INSERT INTO watched VALUES (1), (2)");
+            QTRY_COMPARE(spy.count(), 2);
+            seen << spy.takeLast();
+            spy.clear();
+            QVERIFY(db.driver()->unsubscribeFromNotification("watched"));
+            QSqlQuery(db).exec("INSERT INTO watched VALUES (3)");
+            QTest::qWait(20);
+            QCOMPARE(spy.count(), 0);
+        }
+        QCOMPARE(seen.at(0), seen.at(1));
     }
 
     void transactions()
