@@ -2,7 +2,9 @@
 
 #include "core/SqliteResult.h"
 
+#include <QCache>
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlField>
@@ -83,6 +85,38 @@ QSqlIndex tableInfo(QSqlQuery& query, const QString& tableName, bool primaryKeyO
     return index;
 }
 
+// REGEXP for connections opened with QSQLITE_ENABLE_REGEXP: whether the text contains a match
+// of the pattern, with compiled patterns kept in a cache.
+using RegexpCache = QCache<QString, QRegularExpression>;
+
+void regexpFunction(sqlite3_context* context, int count, sqlite3_value** values)
+{
+    if (count != 2) {
+        sqlite3_result_int(context, 0);
+        return;
+    }
+    const QString pattern
+        = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(values[0])));
+    const QString subject
+        = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(values[1])));
+    auto* cache = static_cast<RegexpCache*>(sqlite3_user_data(context));
+    QRegularExpression* expression = cache->object(pattern);
+    const bool cached = expression != nullptr;
+    if (!cached) {
+        expression = new QRegularExpression(pattern,
+            QRegularExpression::DontCaptureOption | QRegularExpression::OptimizeOnFirstUsageOption);
+    }
+    const bool found = subject.contains(*expression);
+    if (!cached)
+        cache->insert(pattern, expression);
+    sqlite3_result_int(context, int(found));
+}
+
+void deleteRegexpCache(void* cache)
+{
+    delete static_cast<RegexpCache*>(cache);
+}
+
 class Creator : public QSqlDriverCreatorBase
 {
 public:
@@ -140,6 +174,8 @@ bool SqliteConnectionDriver::open(const QString& db, const QString&, const QStri
     bool readOnly = false;
     bool uri = false;
     bool sharedCache = false;
+    bool regexp = false;
+    int regexpCacheSize = 25;
     const QStringList options = connectOptions.split(QLatin1Char(';'));
     for (const QString& entry : options) {
         const QString option = entry.trimmed();
@@ -157,6 +193,15 @@ bool SqliteConnectionDriver::open(const QString& db, const QString&, const QStri
             uri = true;
         } else if (option == QLatin1String("QSQLITE_ENABLE_SHARED_CACHE")) {
             sharedCache = true;
+        } else if (option.startsWith(QLatin1String("QSQLITE_ENABLE_REGEXP"))) {
+            regexp = true;
+            const QString value = option.mid(21).trimmed();
+            if (value.startsWith(QLatin1Char('='))) {
+                bool ok = false;
+                const int size = value.mid(1).trimmed().toInt(&ok);
+                if (ok)
+                    regexpCacheSize = size;
+            }
         }
     }
 
@@ -170,6 +215,11 @@ bool SqliteConnectionDriver::open(const QString& db, const QString&, const QStri
     const int code = sqlite3_open_v2(db.toUtf8().constData(), &m_connection, flags, nullptr);
     if (code == SQLITE_OK) {
         sqlite3_busy_timeout(m_connection, timeout);
+        if (regexp) {
+            auto* cache = new RegexpCache(regexpCacheSize);
+            sqlite3_create_function_v2(m_connection, "regexp", 2, SQLITE_UTF8, cache,
+                &regexpFunction, nullptr, nullptr, &deleteRegexpCache);
+        }
         setOpen(true);
         setOpenError(false);
         return true;

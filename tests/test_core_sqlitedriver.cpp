@@ -498,6 +498,22 @@ private slots:
         }
         QVERIFY(!QFile::exists(missing));
 
+        // REGEXP where asked for, and SQLite's own error where not.
+        for (const QString& options : { QString("QSQLITE_ENABLE_REGEXP"),
+                 QString("QSQLITE_ENABLE_REGEXP=2"), QString() }) {
+            QSqlDatabase a = connect(SqliteDriver::Key, options);
+            QSqlDatabase b = connect(Stock, options);
+            for (const QString& sql : { QString("SELECT 'abc' REGEXP 'b.', 'abc' REGEXP '^b', "
+                                                "'x' REGEXP 'x', NULL REGEXP 'a', 'é' REGEXP '^.$'"),
+                     QString("SELECT 'a' REGEXP '('") }) {
+                QSqlQueryModel ma;
+                QSqlQueryModel mb;
+                ma.setQuery(sql, a);
+                mb.setQuery(sql, b);
+                compareLines(describe(ma), describe(mb));
+            }
+        }
+
         // The busy timeout: a write waits about as long as asked while another connection
         // holds the lock, then reports it.
         QSqlDatabase holder = connect(Stock);
