@@ -228,22 +228,26 @@ struct SqliteColumn::Block {
     // width of the integer they all equal otherwise.
     int width = 1;
     int rows = 0;
-    SqlitePodBuffer nulls; // one bit per row, present once a null arrived
+    SqlitePodBuffer nulls; // one bit per row
     SqlitePodBuffer values; // integers, doubles, text indexes, or end offsets into `bytes`
     SqlitePodBuffer bytes; // text or blob payload
     std::vector<QVariant> variants; // Mixed
 
+    // The mask covers the rows up to the last null only.
     bool isNull(int slot) const
     {
-        return nulls.size() && (reinterpret_cast<const uint8_t*>(nulls.data())[slot >> 3] >> (slot & 7)) & 1;
+        const size_t byte = size_t(slot) >> 3;
+        return byte < nulls.size()
+            && (reinterpret_cast<const uint8_t*>(nulls.data())[byte] >> (slot & 7)) & 1;
     }
     void setNull(int slot)
     {
-        if (!nulls.size()) {
-            char* bits = nulls.extend(BlockRows / 8);
-            memset(bits, 0, BlockRows / 8);
+        const size_t byte = size_t(slot) >> 3;
+        if (byte >= nulls.size()) {
+            const size_t added = byte + 1 - nulls.size();
+            memset(nulls.extend(added), 0, added);
         }
-        reinterpret_cast<uint8_t*>(nulls.data())[slot >> 3] |= uint8_t(1u << (slot & 7));
+        reinterpret_cast<uint8_t*>(nulls.data())[byte] |= uint8_t(1u << (slot & 7));
     }
     uint32_t endOffset(int slot) const
     {
@@ -271,6 +275,8 @@ struct SqliteColumn::Block {
     {
         kind = newKind;
         width = 1;
+        if (rows == 0)
+            return;
         if (newKind == Integer || newKind == TextTable || newKind == Real) {
             memset(values.extend(size_t(rows)), 0, size_t(rows));
         } else if (newKind == TextBytes || newKind == Blob) {
