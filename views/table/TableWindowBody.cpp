@@ -164,6 +164,12 @@ void TableWindowBody::on_sqlQueryLineEdit_returnPressed()
         sqlQueryLineEdit->setText(rows().queryText());
         return;
     }
+    // A result cut short by an error is dropped like a failed query: no partial rows.
+    if (!readAheadToEnd(&model)) {
+        sqlQueryLineEdit->setText(rows().queryText());
+        model.clear();
+        return;
+    }
     buildView();
 }
 
