@@ -16,6 +16,7 @@
 
 class AnimatedModel;
 class AnimatedRowSet;
+struct BuildProfile;
 class ImageViewer;
 class PieWindow;
 class QtColorComboBox;
@@ -239,6 +240,7 @@ private:
     // Connects every on_action..._activated slot to its action's triggered() signal: Qt 5's
     // QAction has no activated() signal, so connection by name alone would leave them dead.
     void connectActionSlots();
+    void applyProfileIcons(const BuildProfile& profile);
     void removeWindowMenuEntryOf(QObject* window);
 
     // Window-menu entries by child window (the key is only compared, never dereferenced, as
