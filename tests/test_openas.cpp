@@ -4,14 +4,14 @@
 #include "app/Lumivane.h"
 #include "core/Workspace.h"
 #include "views/image/ImageViewer.h"
-#include "views/pie/PieWindow.h"
+#include "builds/newest/PieWindow.h"
 #include "views/scatter3d/ScatterPlotWindow.h"
 #include "views/query/QueryInputTab.h"
 #include "views/query/QueryOutputTab.h"
 #include "views/query/SQLQueryTool.h"
 #include "views/query/SQLQueryToolHelp.h"
 #include "views/query/SQLQueryToolOutputTab.h"
-#include "views/table/TableWindow.h"
+#include "builds/newest/TableWindow.h"
 
 #include <QBuffer>
 #include <QPointer>
@@ -68,6 +68,8 @@ private slots:
     void repeatedActionDoesNotRunAgain();
     void failedRunStillOpensPreviousResult();
     void cloneTakesResultsShownBeforePress();
+    void cloneWithoutResultsStillOpensATool_data();
+    void cloneWithoutResultsStillOpensATool();
     void imageDoubleClickOpensViewer();
     void unavailableViewsSayThatAndOpenNothing_data();
     void unavailableViewsSayThatAndOpenNothing();
@@ -174,9 +176,6 @@ void TestOpenAs::actionsWithoutResultsWarn_data()
     QTest::newRow("Table, empty input") << "actionTable" << "";
     QTest::newRow("Pie Chart, empty input") << "actionPie_Chart" << "";
     QTest::newRow("Table, only a failing statement") << "actionTable" << "SELECT * FROM nowhere";
-    QTest::newRow("Clone, empty input") << "actionNew" << "";
-    // Clone hands over the results shown before the press: typing alone gives none.
-    QTest::newRow("Clone, unrun statement") << "actionNew" << "SELECT 1";
 }
 
 void TestOpenAs::actionsWithoutResultsWarn()
@@ -199,6 +198,39 @@ void TestOpenAs::actionsWithoutResultsWarn()
     QCOMPARE(m_prompts->asked.first().standardButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(newWindowTitles(before), QStringList());
     QCOMPARE(peekNextNumber(), number + 1);
+}
+
+void TestOpenAs::cloneWithoutResultsStillOpensATool_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QStringList>("resultTabsAfter"); // of the tool that was cloned
+    QTest::newRow("empty input") << "" << QStringList("Messages");
+    // The clone gets the results shown before the press (none); the press runs the input.
+    QTest::newRow("unrun statement") << "SELECT 1" << QStringList({ "Result 1", "Messages" });
+}
+
+void TestOpenAs::cloneWithoutResultsStillOpensATool()
+{
+    QFETCH(QString, input);
+    QFETCH(QStringList, resultTabsAfter);
+    SQLQueryTool* tool = openTool({ m_database });
+    QVERIFY(tool);
+    setInput(tool, 0, input);
+    const int before = windowCount();
+    const int number = peekNextNumber();
+
+    tool->actionNew->trigger();
+
+    QVERIFY(m_prompts->asked.isEmpty());
+    QCOMPARE(newWindowTitles(before),
+        QStringList("SQL Query Tool:" + QString::number(number + 1)));
+    auto* clone = qobject_cast<SQLQueryTool*>(lastWindow());
+    QVERIFY(clone);
+    QCOMPARE(clone->tabWidget->count(), 1);
+    QStringList tabs;
+    for (int i = 0; i < tool->tabWidget->count(); ++i)
+        tabs << tool->tabWidget->tabText(i);
+    QCOMPARE(tabs, resultTabsAfter);
 }
 
 void TestOpenAs::viewActionsOpenTitledWindows_data()

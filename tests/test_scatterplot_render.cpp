@@ -8,7 +8,7 @@
 #include "app/Lumivane.h"
 #include "core/Workspace.h"
 #include <QMdiSubWindow>
-#include "views/scatter3d/GlewHeatMapRenderer.h"
+#include "builds/newest/GlewHeatMapRenderer.h"
 #include "views/scatter3d/ScatterPlotPointTab.h"
 #include "views/scatter3d/ScatterPlotWidget.h"
 #include "views/scatter3d/ScatterPlotWindow.h"

@@ -6,12 +6,13 @@
 
 #include "app/Lumivane.h"
 #include "core/Workspace.h"
-#include "core/XmlStateDocument.h"
+#include "builds/newest/GlewHeatMapRenderer.h"
+#include "core/xml/XmlStateDocument.h"
+#include "core/xml/XmlWindowStates.h"
 #include "views/query/SQLQueryTool.h"
 #include "views/scatter3d/ScatterPlotPointTab.h"
 #include "views/scatter3d/ScatterPlotWidget.h"
 #include "views/scatter3d/ScatterPlotWindow.h"
-#include "views/scatter3d/ScatterPlotWindowXml.h"
 #include "widgets/QtColorComboBox.h"
 
 #include <QAction>
@@ -378,7 +379,7 @@ void TestScatterPlotWindow::windowWithoutTabs()
     ScatterPlotWindow* window = open({});
     QVERIFY(shown(window));
     XmlStateDocument document("Window");
-    window->save(document);
+    XmlWindowStates::save(*window, document);
     QVERIFY(document.child("queryString").isNull());
     QVERIFY(!document.child("cameraCurrentDistance").isNull());
     QCOMPARE(window->modelCount(), 0);
@@ -396,7 +397,7 @@ void TestScatterPlotWindow::windowWithoutTabs()
     // Loading a window element without tabs leaves none, and no model.
     ScatterPlotWindow* other = open({ "SELECT * FROM pts" });
     document.setCurrent(document.current());
-    other->load(document);
+    XmlWindowStates::load(*other, document);
     QCOMPARE(other->modelCount(), 0);
     QVERIFY(!other->modelAt(0));
 }
@@ -502,7 +503,7 @@ void TestScatterPlotWindow::closingReleasesTextures()
 void TestScatterPlotWindow::featuresSwitchedOff()
 {
     // What an earlier build turns off: no depth order, no colour images on the heat-map pages.
-    ScatterPlotOptions options;
+    ScatterPlotOptions options = newestScatterPlotOptions();
     options.depthSorting = false;
     options.heatMapColorTextures = false;
     auto* window = new ScatterPlotWindow(m_main, Qt::WindowFlags(), options);

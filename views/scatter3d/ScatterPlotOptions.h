@@ -1,17 +1,19 @@
 #pragma once
 #include <functional>
 
+#include "core/BuildProfile.h"
+
 class HeatMapRenderer;
 
-// What a build's 3D scatter plot window does beyond the common core. The newest build uses the
-// defaults; earlier builds switch features off and plug in their own heat map.
+// What a build's 3D scatter plot window does beyond the common core. The features default to
+// the current build profile's; each build plugs in its own heat map.
 struct ScatterPlotOptions
 {
     // Points of all sets drawn from back to front; off: each set drawn whole, in tab order.
-    bool depthSorting = true;
+    bool depthSorting = BuildProfile::current().pointDepthSorting;
     // Heat-map pages map intensity through a colour image chosen per page; off: the pages
     // have no colour images and the renderer gets none.
-    bool heatMapColorTextures = true;
-    // Makes the heat-map renderer of a new view; empty: the GLEW renderer.
+    bool heatMapColorTextures = BuildProfile::current().heatMapColorTextures;
+    // Makes the heat-map renderer of a new view; empty: heat-map sets are not drawn.
     std::function<HeatMapRenderer*()> heatMapRendererFactory;
 };

@@ -1,7 +1,6 @@
 #include "views/scatter3d/ScatterPlotWidget.h"
 
 #include "core/Prompts.h"
-#include "views/scatter3d/GlewHeatMapRenderer.h"
 #include "views/scatter3d/ScatterPlotPointTab.h"
 #include "views/scatter3d/ScatterPlotWindow.h"
 #include "widgets/QtColorComboBox.h"
@@ -34,7 +33,7 @@ ScatterPlotWidget::ScatterPlotWidget(ScatterPlotWindow* window, Qt::WindowFlags 
     HeatMapRenderer* renderer)
     : QGLWidget(window, nullptr, flags)
     , m_window(window)
-    , m_renderer(renderer ? renderer : new GlewHeatMapRenderer)
+    , m_renderer(renderer)
 {
     connect(&m_repaintTimer, &QTimer::timeout, this, &ScatterPlotWidget::animationTimerUpdate);
     setMouseTracking(true);
@@ -140,7 +139,8 @@ void ScatterPlotWidget::initializeGL()
     if (m_openGL15)
         glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, GL_TRUE);
     m_openGL2 = flags.testFlag(QGLFormat::OpenGL_Version_2_0);
-    m_renderer->initialize(this);
+    if (m_renderer)
+        m_renderer->initialize(this);
 }
 
 void ScatterPlotWidget::resizeGL(int width, int height)
@@ -539,7 +539,7 @@ void ScatterPlotWidget::paintGL()
     }
 
     // 7. Heat maps: each set added up whole, then resolved once.
-    if (!heatMapSets.isEmpty() && !m_renderer->isDisabled()) {
+    if (!heatMapSets.isEmpty() && m_renderer && !m_renderer->isDisabled()) {
         const bool colorImages = !m_window || m_window->options().heatMapColorTextures;
         m_renderer->beginFrame(w, h);
         for (int s = 0; s < heatMapSets.size(); ++s) {

@@ -28,6 +28,7 @@ public:
     // No single draw call takes more points than this; longer sets are drawn in chunks.
     static constexpr int MaxBatch = 2047;
 
+    // Takes the renderer; without one, heat-map sets are not drawn.
     ScatterPlotWidget(ScatterPlotWindow* window, Qt::WindowFlags flags,
         HeatMapRenderer* renderer = nullptr);
     ~ScatterPlotWidget() override;

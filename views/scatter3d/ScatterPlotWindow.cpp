@@ -3,10 +3,8 @@
 #include "core/AnimatedModel.h"
 #include "core/WindowHost.h"
 #include "core/Workspace.h"
-#include "core/XmlStateDocument.h"
 #include "views/scatter3d/ScatterPlotPointTab.h"
 #include "views/scatter3d/ScatterPlotWidget.h"
-#include "views/scatter3d/ScatterPlotWindowXml.h"
 #include "widgets/QtColorComboBox.h"
 
 #include <QAction>
@@ -494,9 +492,29 @@ ScatterPlotWindowState ScatterPlotWindow::captureState() const
     return state;
 }
 
+void ScatterPlotWindow::captureState(ScatterPlotWindowState& state)
+{
+    state = captureState();
+    state.header.typeId = windowTypeId();
+    state.header.title = windowTitle();
+    state.header.version = versionNumber();
+    captureGeometry(this, state.geometry);
+}
+
+ScatterPlotWindowState ScatterPlotWindow::stateToLoadInto() const
+{
+    ScatterPlotWindowState state = captureState();
+    state.hasFirstTickDefinition = false;
+    state.firstTickDefinition.clear();
+    state.tabs.clear();
+    return state;
+}
+
 void ScatterPlotWindow::applyState(const ScatterPlotWindowState& state)
 {
     setUpdatesEnabled(false);
+    if (!state.geometry.geometry.isEmpty() || !state.geometry.dockState.isEmpty())
+        applyGeometry(this, state.geometry);
     removeAllTabs();
     if (scatterPlotWidgetLayout->indexOf(m_widget) < 0)
         scatterPlotWidgetLayout->addWidget(m_widget);
@@ -523,25 +541,4 @@ void ScatterPlotWindow::applyState(const ScatterPlotWindowState& state)
     actionCamera->setChecked(dockWidget_Camera->isVisibleTo(this));
     setUpdatesEnabled(true);
     m_widget->update();
-}
-
-void ScatterPlotWindow::save(XmlStateDocument& document)
-{
-    writeWindowTypeId(document);
-    writeWindowTitle(document, this);
-    writeVersionNumber(document);
-    writeGeometry(document, this);
-    writeScatterPlotWindowState(document, captureState());
-}
-
-void ScatterPlotWindow::load(XmlStateDocument& document)
-{
-    int version = -1;
-    readVersionNumber(document, version);
-    removeAllTabs();
-    readGeometry(document, this);
-    ScatterPlotWindowState state = captureState();
-    // A tab that a saved key does not mention keeps what a new tab starts with.
-    readScatterPlotWindowState(document, state, ScatterPlotPointTabState());
-    applyState(state);
 }

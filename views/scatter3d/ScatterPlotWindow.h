@@ -46,18 +46,22 @@ public:
     ScatterPlotWidget* widget() const { return m_widget; }
     const ScatterPlotOptions& options() const { return m_options; }
 
+    // Tabs and controls; the header and geometry stay empty.
     ScatterPlotWindowState captureState() const;
+    // The whole record, header and geometry too.
+    void captureState(ScatterPlotWindowState& state);
     // Replaces every tab by the state's tabs and sets all controls, signals blocked; the view
-    // redraws once at the end.
+    // redraws once at the end. Saved geometry is restored first.
     void applyState(const ScatterPlotWindowState& state);
+    // The state a record read from a file starts from: this window's controls, no tabs, so
+    // that keys missing from the file keep what the window shows.
+    ScatterPlotWindowState stateToLoadInto() const;
 
     // AnimatedModelList: null outside the tabs (and for a window without tabs).
     AnimatedModel* modelAt(int index) override;
     int modelCount() override { return m_tabs.size(); }
 
     // ISaveableWindow
-    void save(XmlStateDocument& document) override;
-    void load(XmlStateDocument& document) override;
     int windowTypeId() override { return ScatterPlotWindowType; }
     int versionNumber() override { return 0; }
 

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/SavedWindowState.h"
+
 // Saved state of the 3D scatter plot window as plain values, apart from the live widgets:
 // captureState fills it, applyState puts it back, and one serialiser per file form writes it.
 
@@ -59,6 +61,8 @@ struct ScatterPlotWidgetState
 
 struct ScatterPlotWindowState
 {
+    SavedWindowHeader header;
+    WindowGeometryState geometry;
     // The first tab's tick definition, written for the window as a whole (not read back:
     // every tab reads its own). Empty without tabs.
     bool hasFirstTickDefinition = false;
