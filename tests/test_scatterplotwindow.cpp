@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 
 #include "app/Lumivane.h"
+#include "core/BuildProfile.h"
 #include "core/Workspace.h"
 #include "builds/newest/GlewHeatMapRenderer.h"
 #include "core/xml/XmlStateDocument.h"
@@ -79,6 +80,7 @@ private slots:
     void awkwardData();
     void closingReleasesTextures();
     void featuresSwitchedOff();
+    void optionsFollowTheBuildProfile();
 
 private:
     ScatterPlotWindow* open(const QStringList& queries, bool heatMap = false);
@@ -520,6 +522,23 @@ void TestScatterPlotWindow::featuresSwitchedOff()
     QCOMPARE(frame.pointsDrawn, 20);
     QCOMPARE(frame.heatMapSets, 1); // drawn without a colour image
     QCOMPARE(frame.drawCalls, 2); // one run per set, in tab order
+}
+
+void TestScatterPlotWindow::optionsFollowTheBuildProfile()
+{
+    const BuildProfile* before = &BuildProfile::current();
+    static BuildProfile plain;
+    plain.pointDepthSorting = false;
+    plain.heatMapColorTextures = false;
+    BuildProfile::setCurrent(&plain);
+    const ScatterPlotOptions options = newestScatterPlotOptions();
+    BuildProfile::setCurrent(before);
+    QVERIFY(!options.depthSorting);
+    QVERIFY(!options.heatMapColorTextures);
+    QVERIFY(options.heatMapRendererFactory);
+    const ScatterPlotOptions newest = newestScatterPlotOptions();
+    QCOMPARE(newest.depthSorting, BuildProfile::current().pointDepthSorting);
+    QCOMPARE(newest.heatMapColorTextures, BuildProfile::current().heatMapColorTextures);
 }
 
 LV_TEST_MAIN(TestScatterPlotWindow)

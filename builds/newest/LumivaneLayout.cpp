@@ -13,9 +13,9 @@
 #include "builds/newest/TableWindow.h"
 #include "core/xml/XmlStateDocument.h"
 #include "core/xml/XmlWindowStates.h"
-#include "views/scatter3d/ScatterPlotWindow.h"
 #include "views/image/ImageViewer.h"
 #include "views/query/SQLQueryTool.h"
+#include "views/scatter3d/ScatterPlotWindow.h"
 
 namespace {
 const char* const layoutRoot = "Layout";
