@@ -12,7 +12,6 @@ public:
     explicit TableWindow(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~TableWindow() override;
 
-    using TableWindowBody::rows;
     AnimatedRowSet& rows() override { return *this; }
 
     // AnimatedModelList: the window is its only model.

@@ -25,7 +25,6 @@ public:
 
     // The result the window shows.
     virtual AnimatedRowSet& rows() = 0;
-    const AnimatedRowSet& rows() const { return const_cast<TableWindowBody*>(this)->rows(); }
 
     // The size the window was given (the form's), so that the workspace's frame keeps it
     // rather than the much smaller size its contents ask for.
