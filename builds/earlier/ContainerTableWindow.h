@@ -12,7 +12,6 @@ public:
         const QString& databaseFile, Qt::WindowFlags flags = Qt::WindowFlags());
     ~ContainerTableWindow() override;
 
-    using TableWindowBody::rows;
     AnimatedRowSet& rows() override { return *this; }
 
     void setAnimationRange(int firstRow, int lastRow, double firstTimestamp,
