@@ -18,6 +18,9 @@
 #include "builds/stream/StreamProfile.h"
 #include "builds/stream/StreamWindowRecords.h"
 #include "core/Workspace.h"
+#include "views/image/ImageViewer.h"
+#include "views/image/ImageViewerState.h"
+#include "views/query/SQLQueryTool.h"
 #include "support/FileSizeLimit.h"
 #include "widgets/StartupTips.h"
 
@@ -118,6 +121,7 @@ private slots:
     void missingDatabaseIsNotCreatedAndToldOnce();
     void layoutRoundTripThroughTheActions();
     void projectRoundTripThroughTheActions();
+    void queryToolAndImageViewerComeBack();
     void refusedFileChangesNothing_data();
     void refusedFileChangesNothing();
     void fullDiskKeepsTheOldFile();
@@ -298,6 +302,50 @@ void TestB1018Files::projectRoundTripThroughTheActions()
     QCOMPARE(m_main->queryClipboard->item(0)->text(), QString("SELECT 1"));
     QCOMPARE(m_main->windowTitle(), path + " - Lumivane");
     QVERIFY(!m_main->isModified());
+}
+
+void TestB1018Files::queryToolAndImageViewerComeBack()
+{
+    QVERIFY(m_main->loadDatabase(dbPath("a.db")));
+    SQLQueryTool* tool = m_main->openSQLQueryTool(QStringList("SELECT id FROM t"),
+        QStringList(dbPath("a.db")));
+    QVERIFY(tool);
+    tool->limitRowsToSpinBox->setValue(77);
+    QStringList savedQueries;
+    QStringList savedDatabases;
+    tool->collectInputQueries(savedQueries, savedDatabases, false);
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QString imageFile = dbPath("red.png");
+    QVERIFY(image.save(imageFile));
+    ImageViewer* viewer = m_main->createImageViewer();
+    QVERIFY(viewer->loadFile(imageFile));
+
+    const QString path = dbPath("tools.lvt");
+    QVERIFY(m_files->saveLayout(path));
+    m_files->closeAllWorkspaceWindows();
+    QCOMPARE(m_main->workspace()->windowList().size(), 0);
+    m_prompts->answerButton(QMessageBox::Ok); // layout loaded
+    QVERIFY(m_files->loadLayout(path));
+
+    SQLQueryTool* newTool = nullptr;
+    ImageViewer* newViewer = nullptr;
+    for (QWidget* window : m_main->workspace()->windowList()) {
+        if (!newTool)
+            newTool = qobject_cast<SQLQueryTool*>(window);
+        if (!newViewer)
+            newViewer = qobject_cast<ImageViewer*>(window);
+    }
+    QVERIFY(newTool);
+    QVERIFY(newViewer);
+    QCOMPARE(newTool->limitRowsToSpinBox->value(), 77);
+    QStringList queries;
+    QStringList databases;
+    newTool->collectInputQueries(queries, databases, false);
+    QCOMPARE(queries, savedQueries);
+    QCOMPARE(databases, savedDatabases);
+    QCOMPARE(newTool->windowTitle().section(':', 0, 0), QString("SQL Query Tool"));
+    QCOMPARE(newViewer->fileName(), imageFile);
 }
 
 void TestB1018Files::refusedFileChangesNothing_data()
