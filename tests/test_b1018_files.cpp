@@ -122,6 +122,8 @@ private slots:
     void layoutRoundTripThroughTheActions();
     void projectRoundTripThroughTheActions();
     void queryToolAndImageViewerComeBack();
+    void missingDatabasesOfALayoutToldInOneMessage();
+    void vanishedRecentProjectLeavesTheMenu();
     void refusedFileChangesNothing_data();
     void refusedFileChangesNothing();
     void fullDiskKeepsTheOldFile();
@@ -346,6 +348,47 @@ void TestB1018Files::queryToolAndImageViewerComeBack()
     QCOMPARE(databases, savedDatabases);
     QCOMPARE(newTool->windowTitle().section(':', 0, 0), QString("SQL Query Tool"));
     QCOMPARE(newViewer->fileName(), imageFile);
+}
+
+void TestB1018Files::missingDatabasesOfALayoutToldInOneMessage()
+{
+    openTable(dbPath("a.db"));
+    openPie(dbPath("b.db"));
+    const QString path = dbPath("gone.lvt");
+    QVERIFY(m_files->saveLayout(path));
+    m_files->closeAllWorkspaceWindows();
+    QVERIFY(QFile::remove(dbPath("a.db")));
+    QVERIFY(QFile::remove(dbPath("b.db")));
+
+    m_prompts->answerButton(QMessageBox::Ok);
+    m_prompts->answerButton(QMessageBox::Ok);
+    QVERIFY(m_files->loadLayout(path));
+    QCOMPARE(m_prompts->titles(), QStringList({ "Cannot run queries", "Layout Loaded" }));
+    const QString text = m_prompts->asked.first().text;
+    QVERIFY2(text.contains(dbPath("a.db")) && text.contains(dbPath("b.db")), qPrintable(text));
+    // The windows are made all the same, and no database file is created.
+    QCOMPARE(m_main->workspace()->windowList().size(), 2);
+    QVERIFY(!QFile::exists(dbPath("a.db")));
+    QVERIFY(!QFile::exists(dbPath("b.db")));
+}
+
+void TestB1018Files::vanishedRecentProjectLeavesTheMenu()
+{
+    openTable(dbPath("a.db"));
+    const QString path = dbPath("p.lvproj");
+    m_prompts->answerText(path);
+    m_main->actionSave_Project_As->trigger();
+    QCOMPARE(m_main->menu_Recent_Projects->actions().size(), 1);
+    QVERIFY(QFile::remove(path));
+
+    m_prompts->answerButton(QMessageBox::Ok);
+    m_main->menu_Recent_Projects->actions().first()->trigger();
+    QCOMPARE(m_prompts->titles(), QStringList({ "Save project", "Error" }));
+    QVERIFY(m_prompts->asked.last().text.startsWith("Failed to open " + path));
+    QVERIFY(m_main->menu_Recent_Projects->actions().isEmpty());
+    QVERIFY(m_files->recentProjects().isEmpty());
+    // The current project stays as it was.
+    QCOMPARE(m_main->workspace()->windowList().size(), 1);
 }
 
 void TestB1018Files::refusedFileChangesNothing_data()

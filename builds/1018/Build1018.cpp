@@ -187,7 +187,7 @@ void MainWindowFiles1018::rebuildRecentProjectsMenu()
 
 void MainWindowFiles1018::onRecentProject(QAction* action)
 {
-    if (!action || !maybeSaveProject())
+    if (!action)
         return;
     openProject(action->data().toString());
 }
@@ -505,24 +505,25 @@ bool MainWindowFiles1018::onSaveProjectAs()
     return true;
 }
 
-bool MainWindowFiles1018::maybeSaveProject()
+bool MainWindowFiles1018::maybeSaveProject(const QString& question, bool withCancel)
 {
     if (!m_main.isModified())
         return true;
-    const QMessageBox::StandardButton answer = Prompts::instance().message(QMessageBox::Question,
-        &m_main, "Save existing project?", "The project has been modified. Save it?",
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
+    if (withCancel)
+        buttons |= QMessageBox::Cancel;
+    const QMessageBox::StandardButton answer = Prompts::instance().message(
+        QMessageBox::Question, &m_main, "Save?", question, buttons);
     if (answer == QMessageBox::Cancel)
         return false;
     if (answer == QMessageBox::Yes)
-        return onSaveProject();
+        onSaveProject();
     return true;
 }
 
 void MainWindowFiles1018::onNewProject()
 {
-    if (!maybeSaveProject())
-        return;
+    maybeSaveProject("Save existing project?", false);
     resetProject();
     m_projectPath.clear();
     m_main.setWindowTitle(BuildProfile::current().title);
@@ -530,8 +531,7 @@ void MainWindowFiles1018::onNewProject()
 
 void MainWindowFiles1018::onOpenProject()
 {
-    if (!maybeSaveProject())
-        return;
+    maybeSaveProject("Save existing project?", false);
     const QString start = m_mostRecentProjectPath.isEmpty() ? QString("Projects") : m_mostRecentProjectPath;
     const QString name = Prompts::instance().openFileName(
         &m_main, "Open project", start, "Project Files (*.lvproj);;All Files (*.*)");
@@ -542,6 +542,6 @@ void MainWindowFiles1018::onOpenProject()
 
 void MainWindowFiles1018::onQuit()
 {
-    if (maybeSaveProject())
+    if (maybeSaveProject("Save before quitting?", true))
         m_main.close();
 }

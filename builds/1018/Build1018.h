@@ -78,8 +78,8 @@ public:
 
 private:
     void rebuildRecentProjectsMenu();
-    // "Save existing project?" when modified; false when the user cancelled.
-    bool maybeSaveProject();
+    // Asks whether to save a modified project, and saves on Yes; false on Cancel.
+    bool maybeSaveProject(const QString& question, bool withCancel);
     // Applies a layout read whole: asks "Close existing windows?" when a window is active.
     void applyLayout(const LayoutFile& layout, bool askToClose);
     // A window's failed database or query: kept while a layout loads, otherwise told at once.
