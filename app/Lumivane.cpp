@@ -120,46 +120,67 @@ void Lumivane::connectActionSlots()
 // --- Window menu ---
 
 // Entries are kept per window rather than found by their text, so a retitled window leaves
-// no stale entry behind and the fixed entries (separators included) are never touched.
+// no stale entry behind and the fixed entries (separators included) are never touched. The
+// menu is maintained one entry at a time (added, retitled, checked, removed): rebuilding it on
+// every add and activation would cost the square of the window count when a layout loads.
 void Lumivane::rebuildWindowMenu()
 {
     if (m_closing || !m_workspace)
         return;
-    const QList<QWidget*> windows = m_workspace->windowList();
-    QWidget* active = m_workspace->activeWindow();
-
     for (QAction* entry : qAsConst(m_windowMenuEntries)) {
         menuWindows->removeAction(entry);
         // Later: the entry may be the action whose trigger brought us here.
         entry->deleteLater();
     }
     m_windowMenuEntries.clear();
-
-    if (!windows.isEmpty() && !m_windowMenuSeparator)
-        m_windowMenuSeparator = menuWindows->addSeparator();
-    else if (windows.isEmpty() && m_windowMenuSeparator) {
+    m_activeWindowEntry = nullptr;
+    if (m_windowMenuSeparator) {
         delete m_windowMenuSeparator;
         m_windowMenuSeparator = nullptr;
     }
 
-    const QIcon activeIcon("Resources/checkbox.png");
-    for (QWidget* window : windows) {
-        auto* entry = new QAction(window->windowTitle(), menuWindows);
-        if (window == active)
-            entry->setIcon(activeIcon);
-        const QPointer<QWidget> target(window);
-        connect(entry, &QAction::triggered, this, [this, target]() {
-            if (!target || !m_workspace)
-                return;
-            m_workspace->setActiveWindow(target);
-            target->setFocus();
-        });
-        menuWindows->addAction(entry);
-        m_windowMenuEntries.insert(window, entry);
-        // Whoever added the window may have connected this already.
-        connect(window, &QObject::destroyed, this, &Lumivane::onWindowClosed, Qt::UniqueConnection);
-    }
+    for (QWidget* window : m_workspace->windowList())
+        addWindowMenuEntry(window);
+    markActiveWindowEntry(m_workspace->activeWindow());
     m_modified = true;
+}
+
+void Lumivane::addWindowMenuEntry(QWidget* window)
+{
+    if (m_closing || !window || m_windowMenuEntries.contains(window))
+        return;
+    if (!m_windowMenuSeparator)
+        m_windowMenuSeparator = menuWindows->addSeparator();
+
+    auto* entry = new QAction(window->windowTitle(), menuWindows);
+    const QPointer<QWidget> target(window);
+    connect(entry, &QAction::triggered, this, [this, target]() {
+        if (!target || !m_workspace)
+            return;
+        m_workspace->setActiveWindow(target);
+        target->setFocus();
+    });
+    // The entry follows every later title, whoever sets it.
+    connect(window, &QWidget::windowTitleChanged, entry, &QAction::setText);
+    menuWindows->addAction(entry);
+    m_windowMenuEntries.insert(window, entry);
+    // Whoever added the window may have connected this already.
+    connect(window, &QObject::destroyed, this, &Lumivane::onWindowClosed, Qt::UniqueConnection);
+}
+
+void Lumivane::markActiveWindowEntry(QWidget* active)
+{
+    QAction* entry = m_windowMenuEntries.value(active);
+    if (entry == m_activeWindowEntry)
+        return;
+    if (m_activeWindowEntry)
+        m_activeWindowEntry->setIcon(QIcon());
+    if (entry) {
+        if (m_activeWindowIcon.isNull())
+            m_activeWindowIcon = QIcon("Resources/checkbox.png");
+        entry->setIcon(m_activeWindowIcon);
+    }
+    m_activeWindowEntry = entry;
 }
 
 void Lumivane::removeWindowMenuEntry(QWidget* window)
@@ -173,6 +194,8 @@ void Lumivane::removeWindowMenuEntryOf(QObject* window)
     if (m_closing)
         return;
     if (QAction* entry = m_windowMenuEntries.take(window)) {
+        if (entry == m_activeWindowEntry)
+            m_activeWindowEntry = nullptr;
         menuWindows->removeAction(entry);
         entry->deleteLater();
     }
@@ -189,7 +212,12 @@ void Lumivane::onWindowClosed(QObject* window)
 
 void Lumivane::onWorkspaceWindowGotFocus(QWidget* window)
 {
-    rebuildWindowMenu();
+    if (m_closing || !m_workspace)
+        return;
+    // A window put into the workspace by other means gets its entry now.
+    addWindowMenuEntry(window);
+    markActiveWindowEntry(window);
+    m_modified = true;
 }
 
 void Lumivane::on_actionCascade_activated()

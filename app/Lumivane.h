@@ -1,5 +1,6 @@
 #pragma once
 #include <QHash>
+#include <QIcon>
 #include <QListWidgetItem>
 #include <QMainWindow>
 #include <QPointer>
@@ -123,10 +124,13 @@ public:
     void closeAllWorkspaceWindows();
     // Why `path` cannot be written (empty when it can), found without touching the file.
     static QString fileWriteError(const QString& path);
+    // True when `path` names a regular file (or a link to one) or nothing at all.
+    static bool isRegularFileOrNothing(const QString& path);
     // Asks before replacing an existing file; true when the file may be written.
     static bool confirmOverwrite(QWidget* parent, const QString& caption, const QString& path);
-    // "Error" / "Failed to save <path>" with the reason.
-    void reportSaveFailure(const QString& path);
+    // "Error" / "Failed to save <path>" with the reason: `cause` when given (the save's own
+    // error), otherwise what a probe of the path finds.
+    void reportSaveFailure(const QString& path, const QString& cause = QString());
 
     // --- Query clipboard ---
     void setLastQuery(const QString& text);
@@ -240,6 +244,10 @@ private:
     // QAction has no activated() signal, so connection by name alone would leave them dead.
     void connectActionSlots();
     void removeWindowMenuEntryOf(QObject* window);
+    // Appends the window's entry (once) after the separator, which it adds when missing.
+    void addWindowMenuEntry(QWidget* window);
+    // Moves the check mark to the entry of `active` (none when it has no entry).
+    void markActiveWindowEntry(QWidget* active);
 
     // Why a database did not load: the message box that tells it (an empty title: no message).
     struct LoadFailure
@@ -261,6 +269,8 @@ private:
     QHash<QObject*, QAction*> m_windowMenuEntries;
     QHash<int, ResultViewOpener> m_resultViewOpeners;
     QAction* m_windowMenuSeparator = nullptr;
+    QAction* m_activeWindowEntry = nullptr; // the checked entry, one of m_windowMenuEntries
+    QIcon m_activeWindowIcon;
 
     Workspace* m_workspace = nullptr;
     bool m_showTipsOnStartup = true;
@@ -277,6 +287,9 @@ private:
     QString m_mostRecentDatabasePath;
     QString m_mostRecentLayoutPath;
     qint64 m_lastFrameTime = -1; // monotonic ms of the previous frame; -1 when none
+    // True while windows of a layout or project file run their saved queries: a statement that
+    // would change data is then held, not run.
+    bool m_runningSavedQueries = false;
 };
 
 // While one lives, failed database loads are kept; when the outermost one goes they are shown

@@ -7,12 +7,16 @@
 #include "core/SqlIdentifier.h"
 #include "core/BuildProfile.h"
 #include "core/SqliteDriver.h"
+#include "core/StatementCheck.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
+#include <QStatusBar>
+#include <QUrl>
 
 namespace {
 
@@ -104,6 +108,13 @@ bool Lumivane::loadDatabase(const QString& path, LoadFailure& failure)
     if (path.isEmpty()) {
         failure = { QMessageBox::Warning, "Can't open file",
             failedToOpenText(path, "The file does not exist.") };
+        return false;
+    }
+    // SQLite would wait forever for a FIFO's first bytes; a device is no database either. A
+    // missing file is left to the driver, whose own words say so.
+    if (QFileInfo::exists(path) && !QFileInfo(path).isFile()) {
+        failure = { QMessageBox::Warning, "Can't open file",
+            failedToOpenText(path, "It is not a regular file.") };
         return false;
     }
 
@@ -219,15 +230,21 @@ void Lumivane::discoverTimestampColumns(int databaseIndex)
         QSqlDatabase::removeDatabase(ProbeConnection);
     }
 
-    bool added = false;
+    // The new names are gathered first and added in one call: looking each one up in the box
+    // would cost the square of the column count for a database of many tables.
+    QSet<QString> present;
+    for (int i = 0; i < timestampColumnComboBox->count(); ++i)
+        present.insert(timestampColumnComboBox->itemText(i));
+    QStringList added;
     for (const QString& column : columns) {
-        if (timestampColumnComboBox->findText(column) == -1) {
-            timestampColumnComboBox->addItem(column);
-            added = true;
+        if (!present.contains(column)) {
+            present.insert(column);
+            added.append(column);
         }
     }
-    if (!added)
+    if (added.isEmpty())
         return;
+    timestampColumnComboBox->addItems(added);
     for (const QString& preferred : m_settings.columnLists[ProjectSettings::Time]) {
         const int index = timestampColumnComboBox->findText(preferred);
         if (index != -1) {
@@ -280,28 +297,41 @@ bool Lumivane::useDatabaseForQuery(AnimatedModel* model, const QString& query,
         return false;
     // The model's own definition is replaced: a saved query is reused with the project's ticks.
     const QString tickDefinition = m_settings.postfixTickDefinition;
+    // Databases are told apart by compiling the statement against their schemas, which runs
+    // nothing: a statement is run once, on the chosen database only.
+    const auto compiles = [&query](const QString& database) {
+        return checkStatement(QSqlDatabase::database(database, true), query).compiled;
+    };
     const bool wasLoaded = m_databases.contains(databaseName);
-    if (wasLoaded && model->setQuery(query, tickDefinition, databaseName).isEmpty())
-        return true;
 
     QStringList candidates;
-    const QStringList loaded = m_databases;
-    for (const QString& database : loaded) {
-        if (model->setQuery(query, tickDefinition, database).isEmpty())
-            candidates.append(database);
+    QString lastTried;
+    if (wasLoaded && compiles(databaseName)) {
+        candidates.append(databaseName);
+    } else {
+        const QStringList loaded = m_databases;
+        for (const QString& database : loaded) {
+            lastTried = database;
+            if (compiles(database))
+                candidates.append(database);
+        }
     }
 
     bool loadedForThisQuery = false;
     LoadFailure loadFailure;
     if (!wasLoaded && loadDatabase(databaseName, loadFailure)) {
         loadedForThisQuery = true;
-        if (model->setQuery(query, tickDefinition, databaseName).isEmpty())
+        lastTried = databaseName;
+        if (compiles(databaseName))
             candidates.append(databaseName);
     }
 
     if (candidates.isEmpty()) {
         // Only a query that found no database at all needs to know why its own did not load.
         reportLoadFailure(loadFailure);
+        // A statement that compiles nowhere cannot run; running it gives the model its error.
+        if (!lastTried.isEmpty())
+            model->setQuery(query, tickDefinition, lastTried);
         return false;
     }
 
@@ -314,8 +344,19 @@ bool Lumivane::useDatabaseForQuery(AnimatedModel* model, const QString& query,
             chosen = picked;
     }
     // The dialog is editable, and a typed name that is none of the candidates has no result.
-    const bool ran = candidates.contains(chosen)
-        && model->setQuery(query, tickDefinition, chosen).isEmpty();
+    bool ran = false;
+    if (candidates.contains(chosen)) {
+        if (m_runningSavedQueries
+            && wouldChangeData(QSqlDatabase::database(chosen, true), query)) {
+            // A file may not change a database behind the user's back; the window keeps the
+            // statement, and the user runs it from there.
+            model->holdQuery(query, tickDefinition, chosen);
+            if (auto* window = dynamic_cast<QMainWindow*>(model))
+                window->statusBar()->showMessage(notRunOnLoadText(query));
+        } else {
+            ran = model->setQuery(query, tickDefinition, chosen).isEmpty();
+        }
+    }
     if (loadedForThisQuery && chosen != databaseName)
         unloadDatabase(databaseName);
     return ran;

@@ -68,7 +68,9 @@ SQLQueryTool* Lumivane::openSQLQueryTool(const QStringList& queries, const QStri
     m_sqlQueryTools.append(tool);
 
     tool->treeWidget->expandToDepth(0);
-    rebuildWindowMenu();
+    addWindowMenuEntry(tool);
+    markActiveWindowEntry(m_workspace->activeWindow());
+    m_modified = true;
     return tool;
 }
 

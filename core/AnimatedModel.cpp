@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 
 AnimatedModel::AnimatedModel() { joinRegistry(); }
 
@@ -44,4 +45,16 @@ QString AnimatedModel::setQuery(const QString& query, const QString& tickDefinit
     }
     m_databaseName = databaseName;
     return QString();
+}
+
+void AnimatedModel::holdQuery(const QString& query, const QString& tickDefinition,
+    const QString& databaseName)
+{
+    m_model.clear();
+    // Prepared only for its text: SQLite compiles it and nothing runs.
+    QSqlQuery held(QSqlDatabase::database(databaseName, true));
+    held.prepare(query);
+    m_model.setQuery(held);
+    setTickDefinition(tickDefinition);
+    m_databaseName = databaseName;
 }

@@ -17,4 +17,10 @@ public:
     // stored database name stays as it was.
     QString setQuery(const QString& query, const QString& tickDefinition,
         const QString& databaseName);
+
+    // Keeps the query and its database without running it (a statement a file asked for that
+    // would change data): the model is empty, and queryText() and databaseName() give them back
+    // so that the window shows the statement and saves it again. Sets the tick definition.
+    void holdQuery(const QString& query, const QString& tickDefinition,
+        const QString& databaseName);
 };

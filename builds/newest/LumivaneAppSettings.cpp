@@ -20,5 +20,9 @@ void Lumivane::saveAppSettings()
 {
     XmlStateDocument document("AppSettings");
     document.writeBool("showTipsOnStartup", m_showTipsOnStartup);
-    document.saveFile(appSettingsFile);
+    // Something else in the file's place (a device, a FIFO, a folder) is left alone, and said.
+    if (!isRegularFileOrNothing(appSettingsFile))
+        reportSaveFailure(appSettingsFile, "The path is not a regular file.");
+    else
+        document.saveFile(appSettingsFile);
 }

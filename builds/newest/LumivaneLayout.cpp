@@ -19,6 +19,7 @@
 namespace {
 const char* const layoutRoot = "Layout";
 const char* const layoutExtension = ".lvt";
+const int maxTitleBase = 200;
 
 QString baseOfTitle(const QString& title)
 {
@@ -122,12 +123,15 @@ bool Lumivane::loadLayout(XmlStateDocument& document)
     const QDomElement parent = document.current();
     if (!document.firstChild("SaveableWindow"))
         return true;
+    const bool wasRunningSavedQueries = m_runningSavedQueries;
+    m_runningSavedQueries = true;
     do {
         // A window's load may leave the cursor anywhere; the walk goes on from its element.
         const QDomElement element = document.current();
         int typeId = -1;
         XmlWindowStates::readWindowTypeId(document, typeId);
-        const QString base = baseOfTitle(XmlWindowStates::readWindowTitle(document));
+        // The title reaches the Window menu: a file's title is kept to a sane length.
+        const QString base = baseOfTitle(XmlWindowStates::readWindowTitle(document)).left(maxTitleBase);
         if (ISaveableWindow* window = WindowFactories::create(typeId)) {
             XmlWindowStates::load(*window, document);
             if (auto* widget = dynamic_cast<QWidget*>(window))
@@ -135,6 +139,7 @@ bool Lumivane::loadLayout(XmlStateDocument& document)
         }
         document.setCurrent(element);
     } while (document.nextSibling("SaveableWindow"));
+    m_runningSavedQueries = wasRunningSavedQueries;
     document.setCurrent(parent);
     return true;
 }
@@ -152,13 +157,20 @@ bool Lumivane::confirmOverwrite(QWidget* parent, const QString& caption, const Q
         == QMessageBox::Yes;
 }
 
-void Lumivane::reportSaveFailure(const QString& path)
+void Lumivane::reportSaveFailure(const QString& path, const QString& cause)
 {
-    QString reason = fileWriteError(path);
+    QString reason = cause.isEmpty() ? fileWriteError(path) : cause;
     if (reason.isEmpty())
         reason = "The file could not be written.";
     Prompts::instance().message(QMessageBox::Warning, this, "Error",
         QString("Failed to save %1\n%2").arg(path, reason), QMessageBox::Ok);
+}
+
+bool Lumivane::isRegularFileOrNothing(const QString& path)
+{
+    const QFileInfo info(path);
+    // A dangling link counts as nothing, as QFileInfo follows links.
+    return !info.exists() || info.isFile();
 }
 
 QString Lumivane::fileWriteError(const QString& path)
@@ -195,8 +207,9 @@ void Lumivane::on_actionSave_Layout_activated()
     XmlStateDocument document(layoutRoot);
     writeLayout(document);
     // The save is atomic: a failed one leaves the previous file whole.
-    if (!document.saveFile(path))
-        reportSaveFailure(path);
+    QString cause;
+    if (!document.saveFile(path, &cause))
+        reportSaveFailure(path, cause);
 }
 
 void Lumivane::on_actionLoad_Layout_activated()
@@ -210,7 +223,7 @@ void Lumivane::on_actionLoad_Layout_activated()
     XmlStateDocument document(layoutRoot);
     if (!document.loadFile(path)) {
         Prompts::instance().message(QMessageBox::Warning, this, "Error",
-            QString("Failed to open %1").arg(path), QMessageBox::Ok);
+            QString("Failed to open %1\n%2").arg(path, document.loadError()), QMessageBox::Ok);
         return;
     }
     // Any root is read: a project holds a whole layout part and loads as a layout.

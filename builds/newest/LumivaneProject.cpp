@@ -34,7 +34,10 @@ void Lumivane::saveRecentProjects()
 {
     XmlStateDocument document("RecentProjects");
     document.writeStringList("recentProjects", m_recentProjects);
-    document.saveFile(recentProjectsFile);
+    if (!isRegularFileOrNothing(recentProjectsFile))
+        reportSaveFailure(recentProjectsFile, "The path is not a regular file.");
+    else
+        document.saveFile(recentProjectsFile);
 }
 
 void Lumivane::rebuildRecentProjectsMenu()
@@ -183,7 +186,7 @@ bool Lumivane::openProject(const QString& path)
     XmlStateDocument document("Project");
     if (!document.loadFile(path)) {
         Prompts::instance().message(QMessageBox::Warning, this, "Error",
-            QString("Failed to open %1").arg(path), QMessageBox::Ok);
+            QString("Failed to open %1\n%2").arg(path, document.loadError()), QMessageBox::Ok);
         if (m_recentProjects.removeAll(path) > 0) {
             rebuildRecentProjectsMenu();
             saveRecentProjects();
@@ -209,9 +212,10 @@ bool Lumivane::saveProject()
     document.writeBool("showTipsOnStartup", m_showTipsOnStartup);
     const bool wasModified = m_modified;
     writeProject(document);
-    if (!document.saveFile(m_projectPath)) {
+    QString cause;
+    if (!document.saveFile(m_projectPath, &cause)) {
         m_modified = wasModified;
-        reportSaveFailure(m_projectPath);
+        reportSaveFailure(m_projectPath, cause);
         return false;
     }
     return true;
@@ -237,9 +241,10 @@ bool Lumivane::saveProjectAs()
     XmlStateDocument document(projectRoot);
     const bool wasModified = m_modified;
     writeProject(document);
-    if (!document.saveFile(path)) {
+    QString cause;
+    if (!document.saveFile(path, &cause)) {
         m_modified = wasModified;
-        reportSaveFailure(path);
+        reportSaveFailure(path, cause);
         return false;
     }
     m_projectPath = path;

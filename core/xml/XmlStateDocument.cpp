@@ -4,12 +4,14 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QSaveFile>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QXmlStreamReader>
 
 #include "core/Prompts.h"
 #include "core/ColorItemsState.h"
@@ -26,19 +28,61 @@ XmlStateDocument::XmlStateDocument(const QString& rootName)
     m_document.appendChild(m_current);
 }
 
+QString XmlStateDocument::unsafeContent(const QByteArray& bytes)
+{
+    QXmlStreamReader reader(bytes);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::DTD:
+            if (!reader.entityDeclarations().isEmpty()
+                || reader.text().contains(QLatin1String("<!ENTITY")))
+                return QStringLiteral("Entity declarations are not accepted");
+            break;
+        case QXmlStreamReader::StartElement:
+            if (++depth > MaxDepth)
+                return QString("Elements are nested deeper than %1 levels").arg(MaxDepth);
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    // Syntax errors are left to the DOM parser, which reports them with their position.
+    return QString();
+}
+
 bool XmlStateDocument::loadFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    m_loadError.clear();
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        m_loadError = QStringLiteral("It is not a regular file.");
         return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_loadError = file.errorString();
+        return false;
+    }
+    // One byte more than the limit tells an oversized file from one of exactly the limit.
+    const QByteArray bytes = file.read(MaxFileBytes + 1);
+    file.close();
 
     // Parsed into a document of its own so that a failed load leaves this one intact.
     QDomDocument parsed;
     QString message;
     int line = 0;
     int column = 0;
-    const bool ok = parsed.setContent(&file, &message, &line, &column);
-    file.close();
+    bool ok = false;
+    if (bytes.size() > MaxFileBytes)
+        message = QString("The file is larger than %1 MiB").arg(MaxFileBytes / (1024 * 1024));
+    else
+        message = unsafeContent(bytes);
+    if (message.isEmpty())
+        ok = parsed.setContent(bytes, &message, &line, &column);
     const QDomElement root = parsed.documentElement();
     if (ok && !root.isNull()) {
         m_document = parsed;
@@ -48,6 +92,7 @@ bool XmlStateDocument::loadFile(const QString& path)
 
     if (message.isEmpty())
         message = QStringLiteral("no root element");
+    m_loadError = message;
     Prompts::instance().message(QMessageBox::Warning, Prompts::defaultParent(),
         QStringLiteral("XML Parse failure"),
         QStringLiteral("XML Parse error on file ") + path + QStringLiteral(". ") + message
@@ -57,19 +102,38 @@ bool XmlStateDocument::loadFile(const QString& path)
     return false;
 }
 
-bool XmlStateDocument::saveFile(const QString& path) const
+bool XmlStateDocument::saveFile(const QString& path, QString* error) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // QSaveFile would put a regular file in place of a device or FIFO (or of the device a
+    // symbolic link points to).
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        if (error)
+            *error = info.isDir() ? QStringLiteral("The path is a folder.")
+                                  : QStringLiteral("The path is not a regular file.");
         return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
     const QByteArray bytes = m_document.toByteArray(1);
     // QSaveFile::commit() does not notice a failed flush of its buffer (a full disk), and would
     // replace the file with a truncated one; flush first and check.
     if (file.write(bytes) != bytes.size() || !file.flush()) {
+        if (error)
+            *error = file.errorString();
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
 }
 
 // --- Cursor ---

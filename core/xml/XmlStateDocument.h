@@ -32,11 +32,24 @@ public:
     explicit XmlStateDocument(const QString& rootName);
 
     // Replaces the document with the file's content and makes its root current, whatever its
-    // name. An unreadable file fails silently; a file that does not parse shows the
-    // "XML Parse failure" box. On failure the document is left as it was.
+    // name. An unreadable file, and anything but a regular file (a FIFO would block the read),
+    // fails silently with loadError() saying why; a file that does not parse, or that is larger,
+    // deeper or richer in entities than saved state ever is, shows the "XML Parse failure" box.
+    // On failure the document is left as it was.
     bool loadFile(const QString& path);
+    // Why the last loadFile failed (empty after a success).
+    QString loadError() const { return m_loadError; }
     // Writes the whole document; the previous file is replaced only when the write succeeded.
-    bool saveFile(const QString& path) const;
+    // Only a regular file (or no file) is replaced: a device or FIFO in its place is refused.
+    // On failure `error`, when given, receives the cause.
+    bool saveFile(const QString& path, QString* error = nullptr) const;
+
+    // Largest file and deepest element nesting that loadFile accepts.
+    static constexpr qint64 MaxFileBytes = qint64(16) * 1024 * 1024;
+    static constexpr int MaxDepth = 256;
+    // Why `bytes` must not reach the DOM parser (empty when they may): too deep a nesting or any
+    // entity declaration. Streamed, so that the check itself cannot recurse or expand.
+    static QString unsafeContent(const QByteArray& bytes);
 
     // --- Cursor ---
     // The first child element of the current element with that name (null when none).
@@ -101,4 +114,5 @@ private:
 
     QDomDocument m_document;
     QDomElement m_current;
+    QString m_loadError;
 };

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 
+#include "core/ImageDecoding.h"
 #include "core/Prompts.h"
 #include "views/image/ImageViewerState.h"
 #include "ui_ImageViewer.h"
@@ -20,10 +21,28 @@ namespace {
 const char* const openFilter = "Image Files (*.png *.jpg *.bmp *.dds);;All Files (*.*)";
 const char* const saveFilter = "Image Files (*.png *.jpg *.bmp);;All Files (*.*)";
 
-void reportUnreadable(const QString& fileName)
+void reportUnreadable(const QString& fileName, const QString& cause = QString())
 {
+    QString text = QString("Cannot load %1.").arg(fileName);
+    if (!cause.isEmpty())
+        text += QLatin1Char('\n') + cause + QLatin1Char('.');
     Prompts::instance().message(QMessageBox::Information, Prompts::defaultParent(),
-        "Image Viewer", QString("Cannot load %1.").arg(fileName));
+        "Image Viewer", text);
+}
+
+// Files are outside input like database cells: a header claiming a huge image, or a FIFO in
+// place of a file, is refused before anything is decoded.
+QImage readImageFile(const QString& fileName)
+{
+    const QString refusal = imageFileRefusal(fileName);
+    if (!refusal.isEmpty()) {
+        reportUnreadable(fileName, refusal);
+        return QImage();
+    }
+    QImage image;
+    if (!decodeImageFile(fileName, image))
+        reportUnreadable(fileName);
+    return image;
 }
 
 // Keeps the centre of the view in place when the content grows or shrinks by factor.
@@ -89,11 +108,9 @@ bool ImageViewer::loadFile(const QString& fileName)
 {
     if (fileName.isEmpty())
         return false;
-    const QImage image(fileName);
-    if (image.isNull()) {
-        reportUnreadable(fileName);
+    const QImage image = readImageFile(fileName);
+    if (image.isNull())
         return false;
-    }
     setImage(image, fileName);
     return true;
 }
@@ -109,11 +126,9 @@ void ImageViewer::open()
         Prompts::defaultParent(), tr("Open File"), startFolder(), openFilter);
     if (fileName.isEmpty())
         return;
-    const QImage image(fileName);
-    if (image.isNull()) {
-        reportUnreadable(fileName);
+    const QImage image = readImageFile(fileName);
+    if (image.isNull())
         return;
-    }
     setImage(image, fileName);
 }
 
@@ -247,11 +262,9 @@ bool promptOpenImage(QImage& image, QString& fileName)
         Prompts::defaultParent(), "Open File", QDir::currentPath(), openFilter);
     if (fileName.isEmpty())
         return false;
-    const QImage loaded(fileName);
-    if (loaded.isNull()) {
-        reportUnreadable(fileName);
+    const QImage loaded = readImageFile(fileName);
+    if (loaded.isNull())
         return false;
-    }
     image = loaded;
     return true;
 }

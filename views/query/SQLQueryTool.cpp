@@ -11,6 +11,7 @@
 #include "core/SqlIdentifier.h"
 #include "core/BuildProfile.h"
 #include "core/SqliteDriver.h"
+#include "core/StatementCheck.h"
 #include "core/StatementSplitter.h"
 #include "core/WindowHost.h"
 #include "views/query/SQLQueryToolState.h"
@@ -534,6 +535,11 @@ void SQLQueryTool::executeQueries(const QStringList& queries, const QStringList&
             // Opening would create an empty database where the loaded file was moved or
             // deleted; report it in SQLite's own words instead.
             error = QStringLiteral("unable to open database file");
+        } else if (m_runningSavedQueries
+            && wouldChangeData(QSqlDatabase::database(runDatabases.at(i), true), runQueries.at(i))) {
+            // A file may not change a database behind the user's back; the statement stays in
+            // its input tab for the user to run.
+            error = notRunOnLoadText(runQueries.at(i));
         } else {
             model->setQuery(runQueries.at(i), QSqlDatabase::database(runDatabases.at(i), true));
             if (model->lastError().isValid())
@@ -636,7 +642,9 @@ void SQLQueryTool::captureState(SQLQueryToolState& state)
 
 void SQLQueryTool::applyState(const SQLQueryToolState& state)
 {
+    m_runningSavedQueries = true;
     executeQueries(state.queries, state.databases, false);
+    m_runningSavedQueries = false;
 
     deselectAllTreeItems(treeWidget);
     limitRowsToSpinBox->setValue(state.limitRows);

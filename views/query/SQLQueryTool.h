@@ -110,4 +110,7 @@ private:
     QueryInputTab* currentInputTab() const;
     void deleteTreeItems();
     void removeResultPage(int index);
+
+    // True while load() runs the saved statements: one that would change data is not run.
+    bool m_runningSavedQueries = false;
 };
