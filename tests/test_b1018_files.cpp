@@ -207,6 +207,25 @@ void TestB1018Files::insertTypedIntoTableQueryLineAddsOneRow()
     QTest::keyClick(table->sqlQueryLineEdit, Qt::Key_Return);
     QCOMPARE(countRows(dbPath("a.db")), 1001);
     QCOMPARE(countRows(dbPath("b.db")), 1000);
+
+    // Saved as the window's query, the statement is not run again by loading the layout: the
+    // window shows it for the user to run.
+    const QString path = dbPath("insert.lvt");
+    QVERIFY(m_files->saveLayout(path));
+    m_files->closeAllWorkspaceWindows();
+    m_prompts->answerButton(QMessageBox::Ok);
+    m_prompts->answerButton(QMessageBox::Ok);
+    QVERIFY(m_files->loadLayout(path));
+    QCOMPARE(m_prompts->titles(), QStringList({ "Cannot run queries", "Layout Loaded" }));
+    QCOMPARE(countRows(dbPath("a.db")), 1001);
+    ContainerTableWindow* held = nullptr;
+    for (QWidget* window : m_main->workspace()->windowList()) {
+        auto* candidate = dynamic_cast<ContainerTableWindow*>(window);
+        if (candidate && candidate->databaseName() == dbPath("a.db"))
+            held = candidate;
+    }
+    QVERIFY(held);
+    QCOMPARE(held->sqlQueryLineEdit->text(), QString("INSERT INTO t VALUES (5000, 1, 'x')"));
 }
 
 void TestB1018Files::missingDatabaseIsNotCreatedAndToldOnce()

@@ -205,10 +205,10 @@ void MainWindowFiles1018::reportWindowError(const QString& error)
 }
 
 ContainerTableWindow* MainWindowFiles1018::createTableWindow(const QString& titleBase,
-    const QString& query, const QString& databaseFile)
+    const QString& query, const QString& databaseFile, bool fromFile)
 {
     auto* window = new ContainerTableWindow(&m_main, query,
-        m_main.settings().postfixTickDefinition, databaseFile, Qt::WindowStaysOnTopHint);
+        m_main.settings().postfixTickDefinition, databaseFile, Qt::WindowStaysOnTopHint, fromFile);
     window->initialize(QStringList(query), QStringList(databaseFile));
     m_main.addWorkspaceWindow(window);
     if (!titleBase.isEmpty())
@@ -218,10 +218,10 @@ ContainerTableWindow* MainWindowFiles1018::createTableWindow(const QString& titl
 }
 
 ContainerPieWindow* MainWindowFiles1018::createPieWindow(const QString& titleBase,
-    const QString& query, const QString& databaseFile)
+    const QString& query, const QString& databaseFile, bool fromFile)
 {
     auto* window = new ContainerPieWindow(&m_main, query,
-        m_main.settings().postfixTickDefinition, databaseFile, Qt::WindowStaysOnTopHint);
+        m_main.settings().postfixTickDefinition, databaseFile, Qt::WindowStaysOnTopHint, fromFile);
     window->initialize(QStringList(query), QStringList(databaseFile));
     m_main.addWorkspaceWindow(window);
     if (!titleBase.isEmpty())
@@ -240,11 +240,11 @@ void MainWindowFiles1018::registerWindowFactories()
     });
     WindowFactories::registerCreator(TableWindowType, [this](const WindowSeed& seed) {
         return static_cast<ISaveableWindow*>(
-            createTableWindow(seed.titleBase, seed.query, seed.databaseFile));
+            createTableWindow(seed.titleBase, seed.query, seed.databaseFile, true));
     });
     WindowFactories::registerCreator(PieWindowType, [this](const WindowSeed& seed) {
         return static_cast<ISaveableWindow*>(
-            createPieWindow(seed.titleBase, seed.query, seed.databaseFile));
+            createPieWindow(seed.titleBase, seed.query, seed.databaseFile, true));
     });
     WindowFactories::registerCreator(ImageViewerType,
         [main](const WindowSeed&) { return static_cast<ISaveableWindow*>(main->createImageViewer()); });

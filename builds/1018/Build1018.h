@@ -59,10 +59,12 @@ public:
     QString mostRecentLayoutPath() const { return m_mostRecentLayoutPath; }
 
     // --- Windows ---
+    // `fromFile`: the query comes from a layout or project, and is not run when it would
+    // change data.
     ContainerTableWindow* createTableWindow(const QString& titleBase, const QString& query,
-        const QString& databaseFile);
+        const QString& databaseFile, bool fromFile = false);
     ContainerPieWindow* createPieWindow(const QString& titleBase, const QString& query,
-        const QString& databaseFile);
+        const QString& databaseFile, bool fromFile = false);
     void registerWindowFactories();
     void closeAllWorkspaceWindows();
 

@@ -3,9 +3,11 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QUrl>
 
 #include "core/BuildProfile.h"
+#include "core/StatementCheck.h"
 
 namespace {
 int s_connectionCounter = 0;
@@ -19,7 +21,7 @@ QString AnimatedModelContainer::openExistingUri(const QString& path)
 }
 
 AnimatedModelContainer::AnimatedModelContainer(const QString& query,
-    const QString& tickDefinition, const QString& databaseFile)
+    const QString& tickDefinition, const QString& databaseFile, bool fromFile)
 {
     m_databaseName = databaseFile;
     m_connectionName = QStringLiteral("LumivaneViewWindow%1").arg(++s_connectionCounter);
@@ -36,8 +38,17 @@ AnimatedModelContainer::AnimatedModelContainer(const QString& query,
             m_lastError = QStringLiteral("Cannot open database %1: %2").arg(databaseFile, cause);
         }
     }
-    if (m_lastError.isEmpty())
+    const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (m_lastError.isEmpty() && fromFile && wouldChangeData(db, query)) {
+        // A file may not change a database behind the user's back: the statement is prepared,
+        // so that the window shows and saves it, and runs only when the user runs it.
+        QSqlQuery held(db);
+        held.prepare(query);
+        m_model.setQuery(held);
+        m_lastError = notRunOnLoadText(query);
+    } else if (m_lastError.isEmpty()) {
         runQuery(query);
+    }
     joinRegistry();
     setTickDefinition(tickDefinition);
     animating = false;

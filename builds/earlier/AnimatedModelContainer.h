@@ -12,9 +12,9 @@ class AnimatedModelContainer : public AnimatedRowSet
 public:
     // Opens the database file (an existing one only: a missing file is not created), runs the
     // query and sets the tick definition. A failure is kept in lastError(); the model is then
-    // empty.
+    // empty. A query from a file (`fromFile`) that would change data is kept but not run.
     AnimatedModelContainer(const QString& query, const QString& tickDefinition,
-        const QString& databaseFile);
+        const QString& databaseFile, bool fromFile = false);
     ~AnimatedModelContainer() override;
 
     QString connectionName() const override { return m_connectionName; }

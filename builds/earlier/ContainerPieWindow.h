@@ -8,7 +8,8 @@ class ContainerPieWindow : public PieWindowBody, public AnimatedModelContainer
     Q_OBJECT
 public:
     ContainerPieWindow(QWidget* parent, const QString& query, const QString& tickDefinition,
-        const QString& databaseFile, Qt::WindowFlags flags = Qt::WindowFlags());
+        const QString& databaseFile, Qt::WindowFlags flags = Qt::WindowFlags(),
+        bool fromFile = false);
     ~ContainerPieWindow() override;
 
     AnimatedRowSet& rows() override { return *this; }

@@ -9,7 +9,8 @@ class ContainerTableWindow : public TableWindowBody, public AnimatedModelContain
     Q_OBJECT
 public:
     ContainerTableWindow(QWidget* parent, const QString& query, const QString& tickDefinition,
-        const QString& databaseFile, Qt::WindowFlags flags = Qt::WindowFlags());
+        const QString& databaseFile, Qt::WindowFlags flags = Qt::WindowFlags(),
+        bool fromFile = false);
     ~ContainerTableWindow() override;
 
     AnimatedRowSet& rows() override { return *this; }

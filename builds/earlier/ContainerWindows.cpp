@@ -21,9 +21,10 @@ void runOnContainer(AnimatedModelContainer& container, const QStringList& querie
 }
 
 ContainerTableWindow::ContainerTableWindow(QWidget* parent, const QString& query,
-    const QString& tickDefinition, const QString& databaseFile, Qt::WindowFlags flags)
+    const QString& tickDefinition, const QString& databaseFile, Qt::WindowFlags flags,
+    bool fromFile)
     : TableWindowBody(parent, flags)
-    , AnimatedModelContainer(query, tickDefinition, databaseFile)
+    , AnimatedModelContainer(query, tickDefinition, databaseFile, fromFile)
 {
 }
 
@@ -52,9 +53,10 @@ void ContainerTableWindow::stopAnimation()
 }
 
 ContainerPieWindow::ContainerPieWindow(QWidget* parent, const QString& query,
-    const QString& tickDefinition, const QString& databaseFile, Qt::WindowFlags flags)
+    const QString& tickDefinition, const QString& databaseFile, Qt::WindowFlags flags,
+    bool fromFile)
     : PieWindowBody(parent, flags)
-    , AnimatedModelContainer(query, tickDefinition, databaseFile)
+    , AnimatedModelContainer(query, tickDefinition, databaseFile, fromFile)
 {
 }
 
