@@ -118,6 +118,7 @@ private slots:
 
     void windowsKeepTheirRowsWhenAnotherOpens();
     void insertTypedIntoTableQueryLineAddsOneRow();
+    void resultsOpenAsWindowsOverTheirOwnContainers();
     void missingDatabaseIsNotCreatedAndToldOnce();
     void layoutRoundTripThroughTheActions();
     void projectRoundTripThroughTheActions();
@@ -226,6 +227,26 @@ void TestB1018Files::insertTypedIntoTableQueryLineAddsOneRow()
     }
     QVERIFY(held);
     QCOMPARE(held->sqlQueryLineEdit->text(), QString("INSERT INTO t VALUES (5000, 1, 'x')"));
+}
+
+void TestB1018Files::resultsOpenAsWindowsOverTheirOwnContainers()
+{
+    QVERIFY(m_main->hasResultView(WindowHost::TableResult));
+    QVERIFY(m_main->hasResultView(WindowHost::PieChartResult));
+    QString databaseName = "unchanged";
+    QWidget* table = m_main->openResultView(WindowHost::TableResult,
+        { "SELECT id FROM t WHERE id < 5", "SELECT * FROM t" }, { dbPath("b.db"), dbPath("a.db") },
+        databaseName);
+    auto* typed = dynamic_cast<ContainerTableWindow*>(table);
+    QVERIFY(typed);
+    // The window holds one result: the last pair's.
+    QCOMPARE(typed->databaseName(), dbPath("a.db"));
+    QCOMPARE(rowCountFetchAll(typed->model()), 1000);
+    QVERIFY(databaseName.isEmpty());
+    QVERIFY(Workspace::frameOf(table));
+    QWidget* pie = m_main->openResultView(WindowHost::PieChartResult,
+        { "SELECT name, id FROM t" }, { dbPath("b.db") }, databaseName);
+    QVERIFY(dynamic_cast<ContainerPieWindow*>(pie));
 }
 
 void TestB1018Files::missingDatabaseIsNotCreatedAndToldOnce()
