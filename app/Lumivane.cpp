@@ -2,6 +2,7 @@
 // Help menu.
 #include "app/Lumivane.h"
 
+#include <QAbstractButton>
 #include <QDesktopServices>
 #include <QIcon>
 #include <QMenu>
@@ -44,6 +45,7 @@ Lumivane::Lumivane(QWidget* parent, Qt::WindowFlags flags)
     QMainWindow::statusBar()->hide();
     const BuildProfile& profile = BuildProfile::current();
     setWindowTitle(profile.title);
+    applyProfileIcons(profile);
     if (!profile.lastQueryField) {
         lastQueryLabel->hide();
         lastQueryLineEdit->hide();
@@ -89,6 +91,39 @@ Lumivane::~Lumivane()
     m_workspace = nullptr;
     if (WindowHost::instance() == this)
         WindowHost::setInstance(nullptr);
+}
+
+// The form names the newest program's icon files; a profile may name others.
+void Lumivane::applyProfileIcons(const BuildProfile& profile)
+{
+    const struct
+    {
+        QObject* target;
+        const char* icon;
+    } icons[] = {
+        { stopAnimationToolButton, "Resources/stop.png" },
+        { stepBackwardsToolButton, "Resources/step_backwards.png" },
+        { stepForwardsToolButton, "Resources/step_forward.png" },
+        { playAnimationToolButton, "Resources/play.png" },
+        { loopAnimationToolButton, "Resources/loop_animations.png" },
+        { actionLoad_Database, "Resources/load_database.png" },
+        { actionUnload_Database, "Resources/unload_database.png" },
+        { actionSQL_Query, "Resources/sql_query.png" },
+        { actionImage_Viewer, "Resources/image_viewer.png" },
+        { actionQuery_Clipboard, "Resources/query_clipboard.png" },
+        { actionTimeline, "Resources/time_line.png" },
+        { actionManual, "Resources/manual.png" },
+        { actionWhat_s_This, "Resources/help.png" },
+    };
+    for (const auto& entry : icons) {
+        const QString file = profile.icon(entry.icon);
+        if (file == entry.icon)
+            continue;
+        if (auto* action = qobject_cast<QAction*>(entry.target))
+            action->setIcon(QIcon(file));
+        else if (auto* button = qobject_cast<QAbstractButton*>(entry.target))
+            button->setIcon(QIcon(file));
+    }
 }
 
 void Lumivane::connectActionSlots()
@@ -177,7 +212,7 @@ void Lumivane::markActiveWindowEntry(QWidget* active)
         m_activeWindowEntry->setIcon(QIcon());
     if (entry) {
         if (m_activeWindowIcon.isNull())
-            m_activeWindowIcon = QIcon("Resources/checkbox.png");
+            m_activeWindowIcon = QIcon(BuildProfile::current().icon("Resources/checkbox.png"));
         entry->setIcon(m_activeWindowIcon);
     }
     m_activeWindowEntry = entry;

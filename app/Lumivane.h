@@ -17,6 +17,7 @@
 
 class AnimatedModel;
 class AnimatedRowSet;
+struct BuildProfile;
 class ImageViewer;
 class PieWindow;
 class QtColorComboBox;
@@ -243,6 +244,7 @@ private:
     // Connects every on_action..._activated slot to its action's triggered() signal: Qt 5's
     // QAction has no activated() signal, so connection by name alone would leave them dead.
     void connectActionSlots();
+    void applyProfileIcons(const BuildProfile& profile);
     void removeWindowMenuEntryOf(QObject* window);
     // Appends the window's entry (once) after the separator, which it adds when missing.
     void addWindowMenuEntry(QWidget* window);

@@ -34,7 +34,10 @@ QString AnimatedModel::setQuery(const QString& query, const QString& tickDefinit
     if (!failure.isEmpty())
         return failure;
 
-    const QSqlError error = m_model.lastError();
+    QSqlError error = m_model.lastError();
+    // A result cut short by an error while fetching is a failed query, not a smaller result.
+    if (error.type() == QSqlError::NoError && !readAheadToEnd(&m_model, &error))
+        m_model.clear();
     if (error.type() != QSqlError::NoError) {
         QString text = error.databaseText();
         if (text.isEmpty())

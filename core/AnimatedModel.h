@@ -14,7 +14,8 @@ public:
 
     // Runs the query on the connection `databaseName` and sets the tick definition (also when
     // the query fails). Returns an empty text on success, otherwise the error; on failure the
-    // stored database name stays as it was.
+    // stored database name stays as it was. An error met while reading the rows is a failure
+    // too, and the model then holds no rows.
     QString setQuery(const QString& query, const QString& tickDefinition,
         const QString& databaseName);
 

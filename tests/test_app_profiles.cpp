@@ -11,6 +11,7 @@
 #include "widgets/StartupTips.h"
 
 #include <QDir>
+#include <QImage>
 #include <QTextBrowser>
 
 Q_DECLARE_METATYPE(const BuildProfile*)
@@ -26,6 +27,7 @@ private slots:
     void mainWindowFollowsProfile();
     void tipsWrapOverTheProfilesTips();
     void iconsAreRenamedOnlyWhereTheProfileSays();
+    void mainWindowIconsComeFromTheProfilesFiles();
 
 private:
     QTemporaryDir* m_dir = nullptr;
@@ -118,6 +120,24 @@ void TestAppProfiles::iconsAreRenamedOnlyWhereTheProfileSays()
     QCOMPARE(profile1012().icon("Resources/sql_table.png"), QString("Resources/sql_table.png"));
     QVERIFY(profile1012().productVersionName.isEmpty());
     QCOMPARE(profile1018().databaseDriver(), QString("QSQLITE"));
+}
+
+void TestAppProfiles::mainWindowIconsComeFromTheProfilesFiles()
+{
+    QImage red(16, 16, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QVERIFY(red.save("Resources/SQLQueryTool.png"));
+    QVERIFY(red.save("Resources/Play.png"));
+    const auto centre = [](const QIcon& icon) {
+        return icon.pixmap(16, 16).toImage().pixelColor(8, 8);
+    };
+    for (const BuildProfile* profile : { &profile1018(), &profile1012() }) {
+        BuildProfile::setCurrent(profile);
+        Lumivane main;
+        const bool renamed = profile == &profile1012();
+        QCOMPARE(centre(main.actionSQL_Query->icon()) == QColor(Qt::red), renamed);
+        QCOMPARE(centre(main.playAnimationToolButton->icon()) == QColor(Qt::red), renamed);
+    }
 }
 
 LV_TEST_MAIN(TestAppProfiles)

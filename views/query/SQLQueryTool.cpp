@@ -1,6 +1,8 @@
 #include "views/query/SQLQueryTool.h"
 
 #include <QFileInfo>
+#include <QPointer>
+#include <QTimer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -544,6 +546,8 @@ void SQLQueryTool::executeQueries(const QStringList& queries, const QStringList&
             model->setQuery(runQueries.at(i), QSqlDatabase::database(runDatabases.at(i), true));
             if (model->lastError().isValid())
                 error = model->lastError().databaseText();
+            else if (fetchError(model).isValid())
+                error = fetchError(model).databaseText();
         }
         if (!error.isEmpty()) {
             QString message = error;
@@ -556,6 +560,17 @@ void SQLQueryTool::executeQueries(const QStringList& queries, const QStringList&
             tabWidget->setCurrentIndex(tabWidget->count() - 1);
             return;
         }
+        // Rows come lazily as the view asks; an error on the way drops the page later.
+        connect(model, &QSqlQueryModelFetchAll::fetchFailed, this,
+            [this, model](const QSqlError& failure) {
+                const QString text = failure.databaseText();
+                QPointer<QSqlQueryModelFetchAll> guard(model);
+                // Not from inside the fetch that the page's own view is running.
+                QTimer::singleShot(0, this, [this, guard, text] {
+                    if (guard)
+                        dropResultCutShort(guard, text);
+                });
+            });
         models.append(model);
     }
 
@@ -579,6 +594,23 @@ void SQLQueryTool::executeQueries(const QStringList& queries, const QStringList&
 
     lastRunQueries = runQueries;
     lastRunDatabases = runDatabases;
+}
+
+void SQLQueryTool::dropResultCutShort(QSqlQueryModel* model, const QString& error)
+{
+    for (int index = 0; index < tabWidget->count() - 1; ++index) {
+        auto* page = dynamic_cast<QueryOutputTab*>(tabWidget->widget(index));
+        if (!page || page->outputTab->tableView->model() != model)
+            continue;
+        QString message = error;
+        if (lastRunQueries.size() > 1)
+            message = QString("Query %1: ").arg(index + 1) + message;
+        removeResultPage(index);
+        listWidget->addItem(message);
+        listWidget->setCurrentRow(listWidget->count() - 1);
+        tabWidget->setCurrentIndex(tabWidget->count() - 1);
+        return;
+    }
 }
 
 void SQLQueryTool::removeResultPage(int index)

@@ -14,6 +14,7 @@ class QTreeWidgetItem;
 class QueryInputTab;
 class QueryOutputTab;
 struct SQLQueryToolState;
+class QSqlQueryModel;
 
 // The SQL query tool: a tree of the loaded databases with their tables and columns, one input
 // tab of SQL per database, and the results of the last successful run in tabs before the
@@ -113,4 +114,6 @@ private:
 
     // True while load() runs the saved statements: one that would change data is not run.
     bool m_runningSavedQueries = false;
+    // A result page whose rows stopped on an error goes, and the error goes to Messages.
+    void dropResultCutShort(QSqlQueryModel* model, const QString& error);
 };

@@ -46,7 +46,7 @@ TableWindowBody::~TableWindowBody() { deleteViews(); }
 
 void TableWindowBody::deleteViews()
 {
-    // The views read the model, which goes before the QWidget part deletes its children.
+    // The views read the rows, whose owner may go before the QWidget part deletes its children.
     delete m_tableView;
     delete m_glView;
     m_tableView = nullptr;
@@ -164,6 +164,12 @@ void TableWindowBody::on_sqlQueryLineEdit_returnPressed()
         sqlQueryLineEdit->setText(rows().queryText());
         return;
     }
+    // A result cut short by an error is dropped like a failed query: no partial rows.
+    if (!readAheadToEnd(&model)) {
+        sqlQueryLineEdit->setText(rows().queryText());
+        model.clear();
+        return;
+    }
     buildView();
 }
 
@@ -193,9 +199,9 @@ void TableWindowBody::animationRangeChanged(int firstRow, int lastRow)
         m_tableView->scrollTo(model.index(firstRow, 0), QAbstractItemView::PositionAtTop);
         // One range rather than row by row: a step may cover thousands of rows.
         if (firstRow <= lastRow && firstRow >= 0) {
-            const QItemSelection rows(
+            const QItemSelection selected(
                 model.index(firstRow, 0), model.index(lastRow, 0));
-            selection->select(rows, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            selection->select(selected, QItemSelectionModel::Select | QItemSelectionModel::Rows);
         }
     } else if (m_glView) {
         m_glView->updateGL();
