@@ -36,6 +36,9 @@ public:
     void loadTickDefinition(StateReader& document);
 
     QString databaseName() const { return m_databaseName; }
+    // The connection that statements typed into the window run on; the database name unless
+    // the row set keeps a connection of its own.
+    virtual QString connectionName() const { return m_databaseName; }
     QString queryText() const;
     QSqlQueryModelFetchAll* model() const { return &m_model; }
 

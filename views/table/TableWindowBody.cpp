@@ -144,7 +144,7 @@ void TableWindowBody::on_sqlQueryLineEdit_returnPressed()
     // Running it again on the window's model would repeat an INSERT, UPDATE or DELETE.
     QSqlQueryModelFetchAll& model = *rows().model();
     const QString text = sqlQueryLineEdit->text();
-    const QString connection = rows().databaseName();
+    const QString connection = rows().connectionName();
     // Qt would run a query given an unknown connection name on the default connection.
     bool ran = false;
     QSqlQuery query;

@@ -1,0 +1,98 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include "app/MainWindowBuild.h"
+#include "builds/stream/StreamLayoutFile.h"
+
+class ContainerPieWindow;
+class ContainerTableWindow;
+class QAction;
+struct WindowSeed;
+
+// lumivane-build-1018's parts of the main window: its stream files (settings, recent projects,
+// layouts, projects), its table and pie chart windows over their own query containers, and the
+// window creators the layout loader uses.
+class Build1018 : public MainWindowBuild
+{
+public:
+    // Makes this build current: its profile and its main-window parts. Called by main (and the
+    // tests of this program) before any main window.
+    static void install();
+
+    void start(Lumivane& main) override;
+    void finish(Lumivane& main) override;
+};
+
+// The file operations of one main window of this build; a child of the main window.
+class MainWindowFiles1018 : public QObject
+{
+    Q_OBJECT
+public:
+    explicit MainWindowFiles1018(Lumivane& main);
+
+    // The one of `main`, or null when the main window is not of this build.
+    static MainWindowFiles1018* of(Lumivane& main);
+
+    // --- Settings files in the working directory ---
+    void loadAppSettings();
+    void saveAppSettings();
+    void loadRecentProjects();
+    void addRecentProject(const QString& path);
+    const QStringList& recentProjects() const { return m_recentProjects; }
+
+    // --- Layouts ---
+    // The live windows as records; windows of a kind without a stream form are left out.
+    void collectLayout(LayoutFile& layout);
+    // Reads the whole file first; a refused file is reported, naming the file and the cause,
+    // and changes nothing. True when the layout was applied.
+    bool loadLayout(const QString& path);
+    // Saves atomically; a failure is reported and keeps the old file.
+    bool saveLayout(const QString& path);
+
+    // --- Projects ---
+    bool openProject(const QString& path);
+    bool saveProjectTo(const QString& path);
+    void resetProject();
+    QString projectPath() const { return m_projectPath; }
+    QString mostRecentLayoutPath() const { return m_mostRecentLayoutPath; }
+
+    // --- Windows ---
+    // `fromFile`: the query comes from a layout or project, and is not run when it would
+    // change data.
+    ContainerTableWindow* createTableWindow(const QString& titleBase, const QString& query,
+        const QString& databaseFile, bool fromFile = false);
+    ContainerPieWindow* createPieWindow(const QString& titleBase, const QString& query,
+        const QString& databaseFile, bool fromFile = false);
+    void registerWindowFactories();
+    void closeAllWorkspaceWindows();
+
+    // The action handlers.
+    void onSaveLayout();
+    void onLoadLayout();
+    void onNewProject();
+    void onOpenProject();
+    bool onSaveProject();
+    bool onSaveProjectAs();
+    void onQuit();
+    void onRecentProject(QAction* action);
+
+private:
+    void rebuildRecentProjectsMenu();
+    // Asks whether to save a modified project, and saves on Yes; false on Cancel.
+    bool maybeSaveProject(const QString& question, bool withCancel);
+    // Applies a layout read whole: asks "Close existing windows?" when a window is active.
+    void applyLayout(const LayoutFile& layout, bool askToClose);
+    // A window's failed database or query: kept while a layout loads, otherwise told at once.
+    void reportWindowError(const QString& error);
+    void refuse(const QString& title, const QString& path, const StreamLoadResult& result);
+
+    Lumivane& m_main;
+    QString m_projectPath;
+    QStringList m_recentProjects;
+    QString m_mostRecentProjectPath;
+    QString m_mostRecentDatabasePath;
+    QString m_mostRecentLayoutPath;
+    QStringList* m_gatheredErrors = nullptr;
+};

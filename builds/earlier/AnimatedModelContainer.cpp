@@ -1,0 +1,79 @@
+#include "builds/earlier/AnimatedModelContainer.h"
+
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+
+#include "core/BuildProfile.h"
+#include "core/StatementCheck.h"
+
+namespace {
+int s_connectionCounter = 0;
+}
+
+QString AnimatedModelContainer::openExistingUri(const QString& path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(absolute, "/"))
+        + QStringLiteral("?mode=rw");
+}
+
+AnimatedModelContainer::AnimatedModelContainer(const QString& query,
+    const QString& tickDefinition, const QString& databaseFile, bool fromFile)
+{
+    m_databaseName = databaseFile;
+    m_connectionName = QStringLiteral("LumivaneViewWindow%1").arg(++s_connectionCounter);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(
+            BuildProfile::current().sqliteDriverKey, m_connectionName);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+        db.setDatabaseName(openExistingUri(databaseFile));
+        if (databaseFile.isEmpty() || !QFileInfo(databaseFile).isFile() || !db.open()) {
+            const QString cause = databaseFile.isEmpty() || !QFileInfo(databaseFile).exists()
+                ? QStringLiteral("the file does not exist")
+                : (db.lastError().isValid() ? db.lastError().text()
+                                            : QStringLiteral("it is not a file"));
+            m_lastError = QStringLiteral("Cannot open database %1: %2").arg(databaseFile, cause);
+        }
+    }
+    const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (m_lastError.isEmpty() && fromFile && wouldChangeData(db, query)) {
+        // A file may not change a database behind the user's back: the statement is prepared,
+        // so that the window shows and saves it, and runs only when the user runs it.
+        QSqlQuery held(db);
+        held.prepare(query);
+        m_model.setQuery(held);
+        m_lastError = notRunOnLoadText(query);
+    } else if (m_lastError.isEmpty()) {
+        runQuery(query);
+    }
+    joinRegistry();
+    setTickDefinition(tickDefinition);
+    animating = false;
+}
+
+AnimatedModelContainer::~AnimatedModelContainer()
+{
+    // The model's query holds the connection; it must let go before the connection goes.
+    m_model.clear();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+QString AnimatedModelContainer::runQuery(const QString& query)
+{
+    const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (!db.isOpen()) {
+        m_lastError = QStringLiteral("Cannot run \"%1\": database %2 is not open")
+                          .arg(query, m_databaseName);
+        return m_lastError;
+    }
+    m_model.setQuery(query, db);
+    if (m_model.lastError().isValid())
+        m_lastError = QStringLiteral("Query \"%1\" failed on %2: %3")
+                          .arg(query, m_databaseName, m_model.lastError().text());
+    else
+        m_lastError.clear();
+    return m_lastError;
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include <QString>
+
+#include "core/AnimatedRowSet.h"
+
+// The one query result of a view window of the earlier programs: a row set in the registry the
+// timeline walks, whose query runs at construction on a connection of its own, opened on the
+// window's database file. The connection has a name no other connection has: in Qt 5 adding a
+// connection under a name already in use cuts the lazily fetched results of the old one short.
+class AnimatedModelContainer : public AnimatedRowSet
+{
+public:
+    // Opens the database file (an existing one only: a missing file is not created), runs the
+    // query and sets the tick definition. A failure is kept in lastError(); the model is then
+    // empty. A query from a file (`fromFile`) that would change data is kept but not run.
+    AnimatedModelContainer(const QString& query, const QString& tickDefinition,
+        const QString& databaseFile, bool fromFile = false);
+    ~AnimatedModelContainer() override;
+
+    QString connectionName() const override { return m_connectionName; }
+
+    // Runs a query on the container's connection, replacing the result. Returns the error (also
+    // kept in lastError()), or an empty text.
+    QString runQuery(const QString& query);
+
+    // Why the database did not open or the last query failed; empty after a success.
+    QString lastError() const { return m_lastError; }
+
+    // The SQLite URI that opens `path` read-write but never creates it.
+    static QString openExistingUri(const QString& path);
+
+private:
+    QString m_connectionName;
+    QString m_lastError;
+};

@@ -1,0 +1,552 @@
+// lumivane-build-1018's main window with its stream files and its windows over per-window
+// query containers: rows kept across windows, statements typed into a table window, missing
+// databases, layouts and projects saved and opened through the actions, refused files and a
+// full disk.
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include "app/Lumivane.h"
+#include "builds/1018/Build1018.h"
+#include "builds/earlier/ContainerPieWindow.h"
+#include "builds/earlier/ContainerTableWindow.h"
+#include "builds/stream/StreamLayoutFile.h"
+#include "builds/stream/StreamProfile.h"
+#include "builds/stream/StreamWindowRecords.h"
+#include "core/Workspace.h"
+#include "views/image/ImageViewer.h"
+#include "views/image/ImageViewerState.h"
+#include "views/query/SQLQueryTool.h"
+#include "support/FileSizeLimit.h"
+#include "widgets/StartupTips.h"
+
+namespace {
+
+// A shown main window of this build without its startup tips, set as the window host.
+Lumivane* startMain()
+{
+    auto* main = new Lumivane;
+    g_mainWindow = main;
+    WindowHost::setInstance(main);
+    for (StartupTips* tips : main->findChildren<StartupTips*>())
+        delete tips;
+    main->show();
+    main->activateWindow();
+    return main;
+}
+
+void stopMain(Lumivane*& main)
+{
+    delete main;
+    main = nullptr;
+    g_mainWindow = nullptr;
+    WindowHost::setInstance(nullptr);
+}
+
+bool writeNumbers(const QString& path, int rows)
+{
+    return TestSupport::execOnDatabase(path,
+        { "CREATE TABLE t (id INTEGER, TimestampNumeric REAL, name TEXT)",
+            QString("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < %1) "
+                    "INSERT INTO t SELECT x, x * 10, 'n' || (x % 5) FROM c")
+                .arg(rows) });
+}
+
+int countRows(const QString& path)
+{
+    int rows = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "count-rows");
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec("SELECT COUNT(*) FROM t") && query.next())
+                rows = query.value(0).toInt();
+        }
+    }
+    QSqlDatabase::removeDatabase("count-rows");
+    return rows;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// What a window shows, for comparing a workspace before and after a round trip.
+QStringList describeWindows(Lumivane* main)
+{
+    QStringList result;
+    for (QWidget* window : main->workspace()->windowList()) {
+        const QString base = window->windowTitle().section(':', 0, 0);
+        if (auto* table = dynamic_cast<ContainerTableWindow*>(window)) {
+            result << QString("table %1 | %2 | %3 | %4 rows | %5")
+                          .arg(base, table->databaseName(), table->queryText())
+                          .arg(rowCountFetchAll(table->model()))
+                          .arg(table->postfixTickDefinitionLineEdit->text());
+        } else if (auto* pie = dynamic_cast<ContainerPieWindow*>(window)) {
+            result << QString("pie %1 | %2 | %3 | %4 | %5 | %6")
+                          .arg(base, pie->databaseName(), pie->queryText(),
+                              pie->labelColumnCombobox->currentText(),
+                              pie->valueColumnCombobox->currentText(), pie->tickDefinition());
+        } else {
+            result << QString("other %1").arg(base);
+        }
+    }
+    return result;
+}
+
+}
+
+class TestB1018Files : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void windowsKeepTheirRowsWhenAnotherOpens();
+    void insertTypedIntoTableQueryLineAddsOneRow();
+    void resultsOpenAsWindowsOverTheirOwnContainers();
+    void missingDatabaseIsNotCreatedAndToldOnce();
+    void layoutRoundTripThroughTheActions();
+    void projectRoundTripThroughTheActions();
+    void queryToolAndImageViewerComeBack();
+    void missingDatabasesOfALayoutToldInOneMessage();
+    void vanishedRecentProjectLeavesTheMenu();
+    void refusedFileChangesNothing_data();
+    void refusedFileChangesNothing();
+    void fullDiskKeepsTheOldFile();
+    void settingsFileWrittenAtExit();
+
+private:
+    ContainerTableWindow* openTable(const QString& db, const QString& query = "SELECT * FROM t");
+    ContainerPieWindow* openPie(const QString& db);
+    QString dbPath(const QString& name) const { return QDir::current().absoluteFilePath(name); }
+
+    QTemporaryDir* m_dir = nullptr;
+    ScriptedPrompts* m_prompts = nullptr;
+    Lumivane* m_main = nullptr;
+    MainWindowFiles1018* m_files = nullptr;
+};
+
+void TestB1018Files::init()
+{
+    m_dir = TestSupport::enterFreshWorkingDirectory();
+    m_prompts = new ScriptedPrompts;
+    m_main = startMain();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main));
+    m_files = MainWindowFiles1018::of(*m_main);
+    QVERIFY(m_files);
+    QVERIFY(writeNumbers(dbPath("a.db"), 1000));
+    QVERIFY(writeNumbers(dbPath("b.db"), 1000));
+}
+
+void TestB1018Files::cleanup()
+{
+    stopMain(m_main);
+    QCOMPARE(m_prompts->unanswered, 0);
+    delete m_prompts;
+    QDir::setCurrent(QDir::tempPath());
+    delete m_dir;
+}
+
+ContainerTableWindow* TestB1018Files::openTable(const QString& db, const QString& query)
+{
+    return m_files->createTableWindow("Table", query, db);
+}
+
+ContainerPieWindow* TestB1018Files::openPie(const QString& db)
+{
+    return m_files->createPieWindow("Pie Chart", "SELECT name, id FROM t WHERE id <= 20", db);
+}
+
+void TestB1018Files::windowsKeepTheirRowsWhenAnotherOpens()
+{
+    ContainerTableWindow* first = openTable(dbPath("a.db"));
+    ContainerTableWindow* second = openTable(dbPath("b.db"), "SELECT * FROM t WHERE id > 0");
+    // Each has fetched only its first rows so far; a third connection must not cut them short.
+    openPie(dbPath("a.db"));
+    QCOMPARE(rowCountFetchAll(first->model()), 1000);
+    QCOMPARE(rowCountFetchAll(second->model()), 1000);
+    QVERIFY(first->connectionName() != second->connectionName());
+    QCOMPARE(first->databaseName(), dbPath("a.db"));
+    QVERIFY(first->lastError().isEmpty());
+
+    // The timeline reaches all three, in the order they were made.
+    QVector<AnimatedRowSet*> rowSets;
+    m_main->allRowSets(rowSets);
+    QCOMPARE(rowSets.size(), 3);
+    QCOMPARE(rowSets.first(), static_cast<AnimatedRowSet*>(first));
+
+    // A closed window's connection goes with it.
+    const QString connection = first->connectionName();
+    delete first;
+    QVERIFY(!QSqlDatabase::contains(connection));
+    QCOMPARE(rowCountFetchAll(second->model()), 1000);
+}
+
+void TestB1018Files::insertTypedIntoTableQueryLineAddsOneRow()
+{
+    openTable(dbPath("b.db"));
+    ContainerTableWindow* table = openTable(dbPath("a.db"));
+    QVERIFY(QTest::qWaitForWindowExposed(table));
+    table->sqlQueryLineEdit->clear();
+    table->sqlQueryLineEdit->setFocus();
+    QTest::keyClicks(table->sqlQueryLineEdit, "INSERT INTO t VALUES (5000, 1, 'x')");
+    QTest::keyClick(table->sqlQueryLineEdit, Qt::Key_Return);
+    QCOMPARE(countRows(dbPath("a.db")), 1001);
+    QCOMPARE(countRows(dbPath("b.db")), 1000);
+
+    // Saved as the window's query, the statement is not run again by loading the layout: the
+    // window shows it for the user to run.
+    const QString path = dbPath("insert.lvt");
+    QVERIFY(m_files->saveLayout(path));
+    m_files->closeAllWorkspaceWindows();
+    m_prompts->answerButton(QMessageBox::Ok);
+    m_prompts->answerButton(QMessageBox::Ok);
+    QVERIFY(m_files->loadLayout(path));
+    QCOMPARE(m_prompts->titles(), QStringList({ "Cannot run queries", "Layout Loaded" }));
+    QCOMPARE(countRows(dbPath("a.db")), 1001);
+    ContainerTableWindow* held = nullptr;
+    for (QWidget* window : m_main->workspace()->windowList()) {
+        auto* candidate = dynamic_cast<ContainerTableWindow*>(window);
+        if (candidate && candidate->databaseName() == dbPath("a.db"))
+            held = candidate;
+    }
+    QVERIFY(held);
+    QCOMPARE(held->sqlQueryLineEdit->text(), QString("INSERT INTO t VALUES (5000, 1, 'x')"));
+}
+
+void TestB1018Files::resultsOpenAsWindowsOverTheirOwnContainers()
+{
+    QVERIFY(m_main->hasResultView(WindowHost::TableResult));
+    QVERIFY(m_main->hasResultView(WindowHost::PieChartResult));
+    QString databaseName = "unchanged";
+    QWidget* table = m_main->openResultView(WindowHost::TableResult,
+        { "SELECT id FROM t WHERE id < 5", "SELECT * FROM t" }, { dbPath("b.db"), dbPath("a.db") },
+        databaseName);
+    auto* typed = dynamic_cast<ContainerTableWindow*>(table);
+    QVERIFY(typed);
+    // The window holds one result: the last pair's.
+    QCOMPARE(typed->databaseName(), dbPath("a.db"));
+    QCOMPARE(rowCountFetchAll(typed->model()), 1000);
+    QVERIFY(databaseName.isEmpty());
+    QVERIFY(Workspace::frameOf(table));
+    QWidget* pie = m_main->openResultView(WindowHost::PieChartResult,
+        { "SELECT name, id FROM t" }, { dbPath("b.db") }, databaseName);
+    QVERIFY(dynamic_cast<ContainerPieWindow*>(pie));
+}
+
+void TestB1018Files::missingDatabaseIsNotCreatedAndToldOnce()
+{
+    const QString missing = dbPath("gone/missing.db");
+    m_prompts->answerButton(QMessageBox::Ok);
+    ContainerTableWindow* table = openTable(missing);
+    QVERIFY(table);
+    QVERIFY(!QFile::exists(missing));
+    QCOMPARE(m_prompts->asked.size(), 1);
+    QVERIFY2(m_prompts->asked.first().text.contains(missing), qPrintable(m_prompts->asked.first().text));
+    QCOMPARE(rowCountFetchAll(table->model()), 0);
+
+    // A plain file name with URI characters in it opens as that file.
+    const QString odd = dbPath("odd?name#1%20.db");
+    QVERIFY(writeNumbers(odd, 3));
+    ContainerTableWindow* oddTable = openTable(odd);
+    QVERIFY2(oddTable->lastError().isEmpty(), qPrintable(oddTable->lastError()));
+    QCOMPARE(rowCountFetchAll(oddTable->model()), 3);
+}
+
+void TestB1018Files::layoutRoundTripThroughTheActions()
+{
+    ContainerTableWindow* table = openTable(dbPath("a.db"));
+    table->postfixTickDefinitionLineEdit->setText("id,CHANGED");
+    table->updateTickDefinition();
+    ContainerPieWindow* pie = openPie(dbPath("b.db"));
+    pie->labelColumnCombobox->setCurrentText("name");
+    openTable(dbPath("b.db"), "SELECT id FROM t WHERE id < 10");
+    const QStringList before = describeWindows(m_main);
+
+    const QString path = dbPath("three");
+    m_prompts->answerText(path);
+    m_main->actionSave_Layout->trigger();
+    QVERIFY(QFile::exists(path + ".lvt"));
+    const QByteArray saved = fileBytes(path + ".lvt");
+
+    m_prompts->answerText(path + ".lvt");
+    m_prompts->answerButton(QMessageBox::Yes); // close existing windows
+    m_prompts->answerButton(QMessageBox::Ok);  // layout loaded
+    m_main->actionLoad_Layout->trigger();
+    QCOMPARE(m_prompts->titles(),
+        QStringList({ "Save layout", "Load layout", "Close existing windows?", "Layout Loaded" }));
+    QCOMPARE(describeWindows(m_main), before);
+    QCOMPARE(m_files->mostRecentLayoutPath(), QDir::currentPath());
+
+    // Saved again, the records are the same (geometry aside, which the workspace decides).
+    QVERIFY(m_files->saveLayout(path + "2.lvt"));
+    LayoutFile first;
+    LayoutFile second;
+    const WindowRecordCodecs codecs = standardWindowRecordCodecs(StreamProfile::build1018());
+    QVERIFY(StreamLayout::loadLayoutFile(path + ".lvt", StreamProfile::build1018(), codecs, first).ok());
+    QVERIFY(StreamLayout::loadLayoutFile(path + "2.lvt", StreamProfile::build1018(), codecs, second).ok());
+    QCOMPARE(first.windows.size(), 3);
+    QCOMPARE(second.windows.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(second.windows[i].head.typeId, first.windows[i].head.typeId);
+        QCOMPARE(second.windows[i].head.titleBase(), first.windows[i].head.titleBase());
+        QCOMPARE(second.windows[i].head.query, first.windows[i].head.query);
+        QCOMPARE(second.windows[i].head.databaseFile, first.windows[i].head.databaseFile);
+    }
+    QCOMPARE(std::any_cast<TableWindowRecord>(first.windows[0].body).tickDefinition,
+        QString("id,CHANGED"));
+    QCOMPARE(std::any_cast<PieWindowRecord>(second.windows[1].body).labelColumn, QString("name"));
+    QVERIFY(!saved.isEmpty());
+}
+
+void TestB1018Files::projectRoundTripThroughTheActions()
+{
+    QVERIFY(m_main->loadDatabase(dbPath("a.db")));
+    openTable(dbPath("a.db"));
+    openPie(dbPath("b.db"));
+    m_main->queryClipboard->addItem("SELECT 1");
+    m_main->queryClipboard->addItem("SELECT 2");
+    const QStringList before = describeWindows(m_main);
+
+    m_prompts->answerText(dbPath("proj"));
+    m_main->actionSave_Project_As->trigger();
+    const QString path = dbPath("proj.lvproj");
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(m_files->projectPath(), path);
+    QCOMPARE(m_main->windowTitle(), path + " - Lumivane");
+    QCOMPARE(m_files->recentProjects(), QStringList(path));
+    QVERIFY(QFile::exists("RecentProjects.dat"));
+
+    m_main->actionNew_Project->trigger();
+    QCOMPARE(m_main->workspace()->windowList().size(), 0);
+    QVERIFY(m_main->databases().isEmpty());
+
+    m_prompts->answerText(path);
+    m_main->actionOpen_Project->trigger();
+    QCOMPARE(describeWindows(m_main), before);
+    QCOMPARE(m_main->databases(), QStringList(dbPath("a.db")));
+    QCOMPARE(m_main->queryClipboard->count(), 2);
+    QCOMPARE(m_main->queryClipboard->item(0)->text(), QString("SELECT 1"));
+    QCOMPARE(m_main->windowTitle(), path + " - Lumivane");
+    QVERIFY(!m_main->isModified());
+}
+
+void TestB1018Files::queryToolAndImageViewerComeBack()
+{
+    QVERIFY(m_main->loadDatabase(dbPath("a.db")));
+    SQLQueryTool* tool = m_main->openSQLQueryTool(QStringList("SELECT id FROM t"),
+        QStringList(dbPath("a.db")));
+    QVERIFY(tool);
+    tool->limitRowsToSpinBox->setValue(77);
+    QStringList savedQueries;
+    QStringList savedDatabases;
+    tool->collectInputQueries(savedQueries, savedDatabases, false);
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QString imageFile = dbPath("red.png");
+    QVERIFY(image.save(imageFile));
+    ImageViewer* viewer = m_main->createImageViewer();
+    QVERIFY(viewer->loadFile(imageFile));
+
+    const QString path = dbPath("tools.lvt");
+    QVERIFY(m_files->saveLayout(path));
+    m_files->closeAllWorkspaceWindows();
+    QCOMPARE(m_main->workspace()->windowList().size(), 0);
+    m_prompts->answerButton(QMessageBox::Ok); // layout loaded
+    QVERIFY(m_files->loadLayout(path));
+
+    SQLQueryTool* newTool = nullptr;
+    ImageViewer* newViewer = nullptr;
+    for (QWidget* window : m_main->workspace()->windowList()) {
+        if (!newTool)
+            newTool = qobject_cast<SQLQueryTool*>(window);
+        if (!newViewer)
+            newViewer = qobject_cast<ImageViewer*>(window);
+    }
+    QVERIFY(newTool);
+    QVERIFY(newViewer);
+    QCOMPARE(newTool->limitRowsToSpinBox->value(), 77);
+    QStringList queries;
+    QStringList databases;
+    newTool->collectInputQueries(queries, databases, false);
+    QCOMPARE(queries, savedQueries);
+    QCOMPARE(databases, savedDatabases);
+    QCOMPARE(newTool->windowTitle().section(':', 0, 0), QString("SQL Query Tool"));
+    QCOMPARE(newViewer->fileName(), imageFile);
+}
+
+void TestB1018Files::missingDatabasesOfALayoutToldInOneMessage()
+{
+    openTable(dbPath("a.db"));
+    openPie(dbPath("b.db"));
+    const QString path = dbPath("gone.lvt");
+    QVERIFY(m_files->saveLayout(path));
+    m_files->closeAllWorkspaceWindows();
+    QVERIFY(QFile::remove(dbPath("a.db")));
+    QVERIFY(QFile::remove(dbPath("b.db")));
+
+    m_prompts->answerButton(QMessageBox::Ok);
+    m_prompts->answerButton(QMessageBox::Ok);
+    QVERIFY(m_files->loadLayout(path));
+    QCOMPARE(m_prompts->titles(), QStringList({ "Cannot run queries", "Layout Loaded" }));
+    const QString text = m_prompts->asked.first().text;
+    QVERIFY2(text.contains(dbPath("a.db")) && text.contains(dbPath("b.db")), qPrintable(text));
+    // The windows are made all the same, and no database file is created.
+    QCOMPARE(m_main->workspace()->windowList().size(), 2);
+    QVERIFY(!QFile::exists(dbPath("a.db")));
+    QVERIFY(!QFile::exists(dbPath("b.db")));
+}
+
+void TestB1018Files::vanishedRecentProjectLeavesTheMenu()
+{
+    openTable(dbPath("a.db"));
+    const QString path = dbPath("p.lvproj");
+    m_prompts->answerText(path);
+    m_main->actionSave_Project_As->trigger();
+    QCOMPARE(m_main->menu_Recent_Projects->actions().size(), 1);
+    QVERIFY(QFile::remove(path));
+
+    m_prompts->answerButton(QMessageBox::Ok);
+    m_main->menu_Recent_Projects->actions().first()->trigger();
+    QCOMPARE(m_prompts->titles(), QStringList({ "Save project", "Error" }));
+    QVERIFY(m_prompts->asked.last().text.startsWith("Failed to open " + path));
+    QVERIFY(m_main->menu_Recent_Projects->actions().isEmpty());
+    QVERIFY(m_files->recentProjects().isEmpty());
+    // The current project stays as it was.
+    QCOMPARE(m_main->workspace()->windowList().size(), 1);
+}
+
+void TestB1018Files::refusedFileChangesNothing_data()
+{
+    QTest::addColumn<int>("damage");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("truncated") << 0 << "";
+    QTest::newRow("newer version") << 1 << "newer";
+    QTest::newRow("newest build's XML") << 2 << "";
+    QTest::newRow("unknown window type") << 3 << "";
+    QTest::newRow("missing") << 4 << "Failed to open";
+}
+
+void TestB1018Files::refusedFileChangesNothing()
+{
+    QFETCH(int, damage);
+    QFETCH(QString, cause);
+    openTable(dbPath("a.db"));
+    openPie(dbPath("b.db"));
+    QVERIFY(m_files->saveLayout(dbPath("good.lvt")));
+    QVERIFY(m_files->saveProjectTo(dbPath("good.lvproj")));
+    const QByteArray layoutBytes = fileBytes(dbPath("good.lvt"));
+    const QByteArray projectBytes = fileBytes(dbPath("good.lvproj"));
+
+    for (const QString& kind : { QString("lvt"), QString("lvproj") }) {
+        const QString bad = dbPath("bad." + kind);
+        const QByteArray good = kind == "lvt" ? layoutBytes : projectBytes;
+        QByteArray bytes = good;
+        switch (damage) {
+        case 0:
+            bytes.chop(3);
+            break;
+        case 1: {
+            // The version after the version name becomes 1.
+            const int nameBytes = 4 + 2 * QString("Lumivane Beta 1").size();
+            bytes[nameBytes + 3] = 1;
+            break;
+        }
+        case 2:
+            bytes = "<?xml version=\"1.0\"?>\n<LumivaneLayout><ProductVersionName>Lumivane Beta "
+                    "1</ProductVersionName></LumivaneLayout>\n";
+            break;
+        case 3: {
+            // The first window's type id (after the layout head) becomes 9.
+            const int head = bytes.indexOf(QByteArray("\0\0\0\0\0\0\0\x02", 8));
+            QVERIFY(kind == "lvproj" || head > 0);
+            if (kind == "lvt")
+                bytes[head + 8 + 3] = 9;
+            else
+                bytes.chop(1);
+            break;
+        }
+        }
+        if (damage != 4)
+            QVERIFY(writeBytes(bad, bytes));
+
+        const QStringList windows = describeWindows(m_main);
+        const QString title = m_main->windowTitle();
+        m_prompts->asked.clear();
+        m_prompts->answerButton(QMessageBox::Ok);
+        if (kind == "lvt") {
+            QVERIFY(!m_files->loadLayout(bad));
+        } else {
+            QVERIFY(!m_files->openProject(bad));
+        }
+        QCOMPARE(m_prompts->asked.size(), 1);
+        const QString text = m_prompts->asked.first().text;
+        QVERIFY2(text.contains(bad) || text.contains(QFileInfo(bad).fileName()), qPrintable(text));
+        if (!cause.isEmpty())
+            QVERIFY2(text.contains(cause), qPrintable(text));
+        QCOMPARE(describeWindows(m_main), windows);
+        QCOMPARE(m_main->windowTitle(), title);
+        QVERIFY(m_files->projectPath().isEmpty());
+        QVERIFY(m_files->recentProjects().isEmpty());
+    }
+}
+
+void TestB1018Files::fullDiskKeepsTheOldFile()
+{
+    openTable(dbPath("a.db"));
+    const QString path = dbPath("kept.lvt");
+    QVERIFY(m_files->saveLayout(path));
+    const QByteArray old = fileBytes(path);
+    for (int i = 0; i < 4; ++i)
+        openPie(dbPath("b.db"));
+    m_prompts->answerButton(QMessageBox::Ok);
+    {
+        FileSizeLimit limit(old.size() + 16);
+        QVERIFY(!m_files->saveLayout(path));
+    }
+    QCOMPARE(fileBytes(path), old);
+    QCOMPARE(m_prompts->asked.size(), 1);
+    QVERIFY2(m_prompts->asked.first().text.contains(path), qPrintable(m_prompts->asked.first().text));
+
+    // A project save that fails changes neither the project path nor the title.
+    m_prompts->answerText(dbPath("full"));
+    m_prompts->answerButton(QMessageBox::Ok);
+    const QString title = m_main->windowTitle();
+    {
+        FileSizeLimit limit(64);
+        m_main->actionSave_Project_As->trigger();
+    }
+    QVERIFY(m_files->projectPath().isEmpty());
+    QCOMPARE(m_main->windowTitle(), title);
+    QVERIFY(m_files->recentProjects().isEmpty());
+}
+
+void TestB1018Files::settingsFileWrittenAtExit()
+{
+    m_main->setShowTipsOnStartup(false);
+    stopMain(m_main);
+    QVERIFY(QFile::exists("AppSettings.dat"));
+    QCOMPARE(QDir::current().entryList({ "*.xml" }, QDir::Files), QStringList());
+
+    // The next main window reads the flag back.
+    m_main = startMain();
+    QVERIFY(!m_main->showTipsOnStartup());
+}
+
+LV_TEST_MAIN(TestB1018Files)
+#include "test_b1018_files.moc"
