@@ -3,6 +3,7 @@
 #include <QListWidgetItem>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QTimer>
 #include <QVector>
@@ -16,6 +17,7 @@
 class AnimatedModel;
 class ImageViewer;
 class PieWindow;
+class QwtWindow;
 class QtColorComboBox;
 class SQLQueryTool;
 class TableWindow;
@@ -149,6 +151,8 @@ public:
     // workspace; the caller gives it its numbered title ---
     TableWindow* createTableWindow(QStringList queries, QStringList databases);
     PieWindow* createPieWindow(QStringList queries, QStringList databases);
+    // plotType: 0 line graph, 1 histogram, 2 symbol chart.
+    QwtWindow* createQwtWindow(QStringList queries, QStringList databases, int plotType);
 
     // --- Opening query results as a view (the SQL query tool's open-as actions) ---
     // False for views whose windows this build does not have.
@@ -158,6 +162,8 @@ public:
     // reports for its title. Null when the build has no such view.
     QWidget* openResultView(ResultView view, const QStringList& queries,
         const QStringList& databases, QString& databaseName) override;
+    // Takes a view away from this main window, as a build without that window has it.
+    void withholdResultView(ResultView view) { m_withheldViews.insert(view); }
 
     // --- Workspace services ---
     void addWorkspaceWindow(QWidget* window);
@@ -241,6 +247,7 @@ private:
     ProjectSettings m_settings;
     QTimer m_animationTimer;
     QVector<SQLQueryTool*> m_sqlQueryTools;
+    QSet<int> m_withheldViews;
     QString m_projectPath;
     bool m_modified = false;
     QStringList m_recentProjects;

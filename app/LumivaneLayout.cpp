@@ -10,6 +10,7 @@
 #include "core/WindowFactories.h"
 #include "core/Workspace.h"
 #include "views/pie/PieWindow.h"
+#include "views/plot2d/QwtWindow.h"
 #include "views/table/TableWindow.h"
 #include "core/XmlStateDocument.h"
 #include "views/image/ImageViewer.h"
@@ -60,6 +61,12 @@ void Lumivane::registerWindowFactories()
             return self ? self->createPieWindow(QStringList(), QStringList()) : nullptr;
         },
         &databaseNameOf<PieWindow>);
+    WindowFactories::registerCreator(
+        QwtWindowType,
+        [self]() -> ISaveableWindow* {
+            return self ? self->createQwtWindow(QStringList(), QStringList(), 0) : nullptr;
+        },
+        &databaseNameOf<QwtWindow>);
 }
 
 void Lumivane::closeAllWorkspaceWindows()

@@ -4,6 +4,7 @@
 #include "app/Lumivane.h"
 
 #include "views/pie/PieWindow.h"
+#include "views/plot2d/QwtWindow.h"
 #include "views/table/TableWindow.h"
 
 namespace {
@@ -29,8 +30,18 @@ QWidget* openPieChart(Lumivane& main, const QStringList& queries, const QStringL
     return window;
 }
 
-// The 2D plot window (line graph 0, histogram 1, symbol chart 2) and the 3D scatter plot
-// window (heat map on or off) are not part of this build yet: their kinds have no opener.
+template <int PlotType>
+QWidget* openPlot2d(Lumivane& main, const QStringList& queries, const QStringList& databases,
+    QString& databaseName)
+{
+    QwtWindow* window = main.createQwtWindow(queries, databases, PlotType);
+    if (window)
+        databaseName = window->databaseName();
+    return window;
+}
+
+// The 3D scatter plot window (heat map on or off) is not part of this build yet: its kinds
+// have no opener.
 Opener openerFor(Lumivane::ResultView view)
 {
     switch (view) {
@@ -39,8 +50,11 @@ Opener openerFor(Lumivane::ResultView view)
     case Lumivane::PieChartResult:
         return &openPieChart;
     case Lumivane::LineGraphResult:
+        return &openPlot2d<QwtWindow::LineGraph>;
     case Lumivane::HistogramResult:
+        return &openPlot2d<QwtWindow::Histogram>;
     case Lumivane::SymbolChartResult:
+        return &openPlot2d<QwtWindow::SymbolChart>;
     case Lumivane::HeatMapResult:
     case Lumivane::ScatterPlotResult:
         break;
@@ -52,14 +66,14 @@ Opener openerFor(Lumivane::ResultView view)
 
 bool Lumivane::hasResultView(ResultView view) const
 {
-    return openerFor(view) != nullptr;
+    return !m_withheldViews.contains(view) && openerFor(view) != nullptr;
 }
 
 QWidget* Lumivane::openResultView(ResultView view, const QStringList& queries,
     const QStringList& databases, QString& databaseName)
 {
     databaseName.clear();
-    const Opener opener = openerFor(view);
+    const Opener opener = hasResultView(view) ? openerFor(view) : nullptr;
     if (!opener)
         return nullptr;
     // A window must never pair a query with a database past the end of the other list.
