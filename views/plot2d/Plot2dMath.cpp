@@ -100,6 +100,11 @@ int lineSymbolStyleForIndex(int index)
     return index - 1;
 }
 
+Qt::Orientation curveOrientationForAlignment(int index)
+{
+    return index != 0 ? Qt::Horizontal : Qt::Vertical;
+}
+
 ScrollTicks scrollTicks(double baseMin, double baseMax, double min, double max, bool inverted,
     int ticks)
 {

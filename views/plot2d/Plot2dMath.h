@@ -1,5 +1,6 @@
 #pragma once
 #include <QVector>
+#include <qnamespace.h>
 
 // Number crunching of the 2D plot window that needs no widget: symbol sizes, histogram bins,
 // scroll-bar ticks, axis label rows and the zoom-to-spin-box copy.
@@ -40,6 +41,10 @@ void sumIntoBins(const QVector<double>& xs, const QVector<double>& ys, double mi
 int curveStyleForIndex(int index);
 // "No Symbol" first in the Line page's symbol combo: index - 1 is the symbol style.
 int lineSymbolStyleForIndex(int index);
+
+// The curve's orientation for the "Alignment" combo (0 "y=f(x)", 1 "x=f(y)"): a vertical
+// curve (the library's default) has upright sticks.
+Qt::Orientation curveOrientationForAlignment(int index);
 
 // --- Scroll bar ticks ---
 // A scroll bar stands for the range [baseMin, baseMax] with `ticks` integer ticks; its slider

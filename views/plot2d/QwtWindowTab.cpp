@@ -391,7 +391,7 @@ void QwtWindowTab::applyStyle()
     penStyleComboBox->setEnabled(curveStyleComboBox->currentIndex() != 0);
     linePenWidthSpinBox->setEnabled(curveStyleComboBox->currentIndex() != 0);
     symbolSizeDoubleSpinBox->setEnabled(symbolStyleComboBox->currentIndex() != 0);
-    m_curve->setOrientation(lineAlignmentComboBox->currentIndex() != 0 ? Qt::Horizontal : Qt::Vertical);
+    m_curve->setOrientation(Plot2dMath::curveOrientationForAlignment(lineAlignmentComboBox->currentIndex()));
     m_histogram->setHistogramAttribute(HistogramItem::Xfy, histogramAlignmentComboBox->currentIndex() != 0);
     m_histogram->setColor(color);
 }
@@ -552,7 +552,7 @@ void QwtWindowTab::on_histogramAlignmentComboBox_activated(int index)
 
 void QwtWindowTab::on_lineAlignmentComboBox_activated(int)
 {
-    m_curve->setOrientation(lineAlignmentComboBox->currentIndex() != 0 ? Qt::Horizontal : Qt::Vertical);
+    m_curve->setOrientation(Plot2dMath::curveOrientationForAlignment(lineAlignmentComboBox->currentIndex()));
     replot();
 }
 
