@@ -28,6 +28,8 @@
 #include <QMdiSubWindow>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
 #include <QSignalBlocker>
 #include <QSqlRecord>
 #include <QSpinBox>
@@ -85,6 +87,20 @@ QSpinBox* tickSpinBox(QWidget* parent, const char* name, int value, const char* 
     return box;
 }
 
+// Dock contents scroll rather than squeeze their controls or force the window taller than the
+// workspace.
+QScrollArea* scrolling(QWidget* contents)
+{
+    auto* area = new QScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->setWidget(contents);
+    area->setMinimumWidth(contents->minimumSizeHint().width()
+        + area->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    return area;
+}
+
 QToolButton* clearButton(QWidget* parent, const char* name)
 {
     auto* button = named<QToolButton>(parent, name);
@@ -118,6 +134,20 @@ QwtWindow::~QwtWindow()
 QSize QwtWindow::sizeHint() const
 {
     return testAttribute(Qt::WA_Resized) ? size() : QSize(1012, 824);
+}
+
+void QwtWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Made before it was in the workspace, the window could not fit itself there; the first
+    // time it shows, once its layout has settled, it does, unless a saved geometry came first.
+    if (!m_fittedOnce && m_plot) {
+        m_fittedOnce = true;
+        QTimer::singleShot(0, this, [this]() {
+            if (!m_geometryRestored)
+                fitToWorkspace();
+        });
+    }
 }
 
 void QwtWindow::setupForm()
@@ -157,6 +187,7 @@ void QwtWindow::setupForm()
     auto* groupBox_2 = named<QGroupBox>(pointsContents, "groupBox_2");
     groupBox_2->setTitle("Points");
     groupBox_2->setMinimumHeight(375);
+    m_pointsGroup = groupBox_2;
     auto* groupLayout = new QVBoxLayout(groupBox_2);
     tabWidget = named<QTabWidget>(groupBox_2, "tabWidget");
     tabWidget->setTabsClosable(true);
@@ -170,11 +201,12 @@ void QwtWindow::setupForm()
     groupLayout->addWidget(tabWidget);
     groupLayout->addWidget(addPlotPushButton);
     pointsLayout->addWidget(groupBox_2);
-    dockWidget->setWidget(pointsContents);
+    m_pointsScroll = scrolling(pointsContents);
+    dockWidget->setWidget(m_pointsScroll);
     addDockWidget(Qt::RightDockWidgetArea, dockWidget);
 
     dockWidget_2 = named<QDockWidget>(this, "dockWidget_2");
-    dockWidget_2->setWidget(graphPropertiesWidget());
+    dockWidget_2->setWidget(scrolling(graphPropertiesWidget()));
     addDockWidget(Qt::RightDockWidgetArea, dockWidget_2);
 
     connect(actionPoints, &QAction::toggled, dockWidget, &QWidget::setVisible);
@@ -344,7 +376,8 @@ void QwtWindow::initialize(const QStringList& queries, const QStringList& databa
     replot();
     if (m_zoomer)
         m_zoomer->setZoomBase(false);
-    resize(512, 512);
+    // The plot gets about 512 pixels beside the "Points" dock, which is as wide as its form.
+    resize(512 + dockWidget->sizeHint().width(), 512);
     // A window about to enter the workspace is shown there; showing it now would flash it up
     // as a separate top-level window first.
     if (!parentWidget() || Workspace::frameOf(this))
@@ -418,6 +451,10 @@ QwtWindowTab* QwtWindow::createTab(const QString& query, const QString& database
     tab->attachItemsForPage();
     tab->setAttribute(Qt::WA_DeleteOnClose);
     layout->addWidget(tab);
+    // At least the form's height, and never less than the tab's controls need.
+    m_pointsGroup->setMinimumHeight(qMax(375, m_pointsGroup->layout()->minimumSize().height()));
+    m_pointsScroll->setMinimumWidth(m_pointsScroll->widget()->minimumSizeHint().width()
+        + m_pointsScroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     QtColorComboBox* colors = tab->colorComboBox;
     if (colors->count() > 2) {
         colors->setCurrentIndex(tabWidget->indexOf(page) % (colors->count() - 1));
@@ -893,6 +930,7 @@ void QwtWindow::applyState(const QwtWindowState& state)
     removeAllTabs();
     QWidget* frame = Workspace::frameOf(this);
     MainWindowState::restoreGeometry(frame ? frame : this, state.geometry);
+    m_geometryRestored = m_geometryRestored || !state.geometry.isEmpty();
     MainWindowState::restore(this, state.layoutState, 0);
 
     const bool autoReplot = m_plot->autoReplot();

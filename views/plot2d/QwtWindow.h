@@ -18,6 +18,7 @@ class QDoubleSpinBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QSpinBox;
 class QTabWidget;
 class QToolBar;
@@ -116,6 +117,9 @@ public:
 
     QSize sizeHint() const override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
     // --- The form ---
     QAction* actionPoints = nullptr;
     QAction* actionBackground = nullptr;
@@ -210,5 +214,9 @@ private:
     QwtLegend* m_legend = nullptr;
     Zoomer* m_zoomer = nullptr;
     bool m_replotPending = false;
+    bool m_fittedOnce = false;
+    bool m_geometryRestored = false;
+    QGroupBox* m_pointsGroup = nullptr;
+    QScrollArea* m_pointsScroll = nullptr;
     int m_replotCount = 0;
 };

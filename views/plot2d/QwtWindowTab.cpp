@@ -85,6 +85,9 @@ QwtWindowTab::QwtWindowTab(QWidget* page, QwtWindow* window, AnimatedRowSet& row
     setupForm();
     m_curve = new QwtSymbolCurve;
     m_histogram = new HistogramItem(QString());
+    // Room for the three bars of the histogram's icon and a stretch of line.
+    m_histogram->setLegendIconSize(QSize(20, 12));
+    m_curve->setLegendIconSize(QSize(20, 12));
     m_pen = QPen();
     populateStandardColors(colorComboBox);
     applyStyle();
