@@ -117,9 +117,6 @@ public:
 
     QSize sizeHint() const override;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
     // --- The form ---
     QAction* actionPoints = nullptr;
     QAction* actionBackground = nullptr;
@@ -184,6 +181,9 @@ public slots:
     void on_actionBackground_toggled(bool);
     // The clone action: a new tab on the current tab's query and database.
     void cloneCurrentTab();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private slots:
     void flushPendingReplot();
