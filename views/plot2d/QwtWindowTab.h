@@ -71,6 +71,8 @@ public:
     QwtSymbolCurve* curve() const { return m_curve; }
     HistogramItem* histogram() const { return m_histogram; }
     const PlotColumnCache& columnCache() const { return m_cache; }
+    // Forgets the columns read, as a new result would (benchmarks measure the reading).
+    void forgetColumns() { m_cache.clear(); }
     // The bins last built: their lower edges, width and sums (tests and the window read them).
     int binCount() const;
 
