@@ -217,6 +217,8 @@ void QwtWindowTab::setupForm()
     symbolForm->addRow("Output as", symbolSizeAlgorithmComboBox);
     tabWidget->addTab(symbolTab, "Symbol");
     tabWidget->setCurrentIndex(0);
+    // The pages keep their controls readable; the dock scrolls instead.
+    tabWidget->setMinimumHeight(tabWidget->sizeHint().height());
 }
 
 void QwtWindowTab::replot()
