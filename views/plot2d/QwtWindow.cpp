@@ -377,7 +377,10 @@ void QwtWindow::initialize(const QStringList& queries, const QStringList& databa
     if (m_zoomer)
         m_zoomer->setZoomBase(false);
     // The plot gets about 512 pixels beside the "Points" dock, which is as wide as its form.
-    resize(512 + dockWidget->sizeHint().width(), 512);
+    const int dockWidth = m_pointsScroll->widget()->sizeHint().width()
+        + m_pointsScroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
+    resizeDocks({ dockWidget, dockWidget_2 }, { dockWidth, dockWidth }, Qt::Horizontal);
+    resize(512 + dockWidth, 512);
     // A window about to enter the workspace is shown there; showing it now would flash it up
     // as a separate top-level window first.
     if (!parentWidget() || Workspace::frameOf(this))
