@@ -77,6 +77,8 @@ private slots:
     void windowWithoutTabsIsSafe();
     void backgroundImage();
     void optionsLeaveOutProfileFeatures();
+    void nonFiniteValuesAreSkippedLikeNulls();
+    void zoomBeyondTheBaseKeepsSlidersInRange();
 
 private:
     QwtWindow* open(const QStringList& queries, int plotType = 0);
@@ -573,6 +575,48 @@ void TestQwtWindow::optionsLeaveOutProfileFeatures()
     QVERIFY(window->tabs().first()->windowTabLineEdit->isHidden());
     QCOMPARE(int(window->tabs().first()->curve()->dataSize()), 19);
     delete window;
+}
+
+void TestQwtWindow::nonFiniteValuesAreSkippedLikeNulls()
+{
+    QVERIFY(TestSupport::execOnDatabase(m_db, { "CREATE TABLE odd (X REAL, Y REAL, Magnitude REAL)",
+        "INSERT INTO odd VALUES (1, 2, 3)", "INSERT INTO odd VALUES (1e999, 5, 1)",
+        "INSERT INTO odd VALUES (2, -1e999, 1)", "INSERT INTO odd VALUES (3, 4, 1e999)",
+        "INSERT INTO odd VALUES (4, 1, -7)" }));
+    QwtWindow* window = open({ "SELECT X, Y, Magnitude FROM odd" }, QwtWindow::SymbolChart);
+    QwtWindowTab* tab = window->tabs().first();
+    QCOMPARE(int(tab->curve()->dataSize()), 3);
+    // Histogram over the finite x values only.
+    QCOMPARE(tab->histogram()->sample(0).interval.minValue(), 1.0);
+    QCOMPARE(tab->histogram()->sample(tab->binCount() - 1).interval.maxValue(), 4.0);
+    // Infinite and negative magnitudes give size input 0 and do not count for the range.
+    tab->symbolSizeAlgorithmComboBox->setCurrentIndex(1);
+    emit tab->symbolSizeAlgorithmComboBox->activated(1);
+    // Only one usable magnitude: no range above the base, so the fixed size is used ...
+    QVERIFY(tab->curve()->sizes().isEmpty());
+    // ... until the base is the absolute baseline 0.
+    clickCheckBox(tab->absoluteBaselineCheckbox);
+    QCOMPARE(tab->curve()->sizes(), (QVector<double> { 3, 0, 0 }));
+    // Drawing those sizes paints nothing for them, and nothing fails.
+    window->replot();
+}
+
+void TestQwtWindow::zoomBeyondTheBaseKeepsSlidersInRange()
+{
+    QwtWindow* window = open({ PositionsQuery });
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    Zoomer* zoomer = window->zoomer();
+    const QRectF base = zoomer->zoomBase();
+    // The zoomer no longer clips a zoom to its base.
+    zoomer->zoom(QRectF(base.left() - base.width() / 2, base.top(), base.width() / 2 + base.width() / 4,
+        base.height() / 2));
+    QVERIFY(zoomer->zoomRect().left() < base.left());
+    ScrollBar* bar = zoomer->horizontalScrollBar();
+    QVERIFY(bar && bar->isVisible());
+    QVERIFY(bar->sliderPosition() >= bar->minimum() && bar->sliderPosition() <= bar->maximum());
+    QVERIFY(bar->pageStep() <= 1000000);
+    zoomer->zoom(0);
+    QVERIFY(!bar->isVisible());
 }
 
 LV_TEST_MAIN(TestQwtWindow)
