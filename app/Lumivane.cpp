@@ -2,6 +2,7 @@
 // Help menu.
 #include "app/Lumivane.h"
 
+#include <QAbstractButton>
 #include <QDesktopServices>
 #include <QIcon>
 #include <QMenu>
@@ -9,6 +10,8 @@
 #include <QUrl>
 #include <QWhatsThis>
 
+#include "app/MainWindowBuild.h"
+#include "core/BuildProfile.h"
 #include "core/Prompts.h"
 #include "core/ScaleDrawNoScientific.h"
 #include "core/Workspace.h"
@@ -16,7 +19,6 @@
 #include "widgets/StartupTips.h"
 
 Lumivane* g_mainWindow = nullptr;
-const char* const Lumivane::productVersionName = "Lumivane Beta 1";
 
 Lumivane::Lumivane(QWidget* parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags)
@@ -41,7 +43,14 @@ Lumivane::Lumivane(QWidget* parent, Qt::WindowFlags flags)
 
     m_showTipsOnStartup = true;
     QMainWindow::statusBar()->hide();
-    setWindowTitle(productVersionName);
+    const BuildProfile& profile = BuildProfile::current();
+    setWindowTitle(profile.title);
+    applyProfileIcons(profile);
+    if (!profile.lastQueryField) {
+        lastQueryLabel->hide();
+        lastQueryLineEdit->hide();
+        addLastQueryPushButton->hide();
+    }
 
     updateSliderTextLabel();
     timelineSlider->setScaleDraw(new ScaleDrawNoScientific);
@@ -54,8 +63,10 @@ Lumivane::Lumivane(QWidget* parent, Qt::WindowFlags flags)
 
     m_modified = false;
 
-    loadRecentProjects();
-    loadAppSettings();
+    if (MainWindowBuild* build = MainWindowBuild::current())
+        build->start(*this);
+    else
+        connect(actionQuit, &QAction::triggered, this, &QWidget::close);
 
     if (m_showTipsOnStartup) {
         auto* tips = new StartupTips(this);
@@ -72,11 +83,47 @@ Lumivane::Lumivane(QWidget* parent, Qt::WindowFlags flags)
 
 Lumivane::~Lumivane()
 {
-    saveAppSettings();
+    if (MainWindowBuild* build = MainWindowBuild::current())
+        build->finish(*this);
     m_closing = true;
     // Deletes the child windows directly: no close events, only their destroyed() signals.
     delete m_workspace;
     m_workspace = nullptr;
+    if (WindowHost::instance() == this)
+        WindowHost::setInstance(nullptr);
+}
+
+// The form names the newest program's icon files; a profile may name others.
+void Lumivane::applyProfileIcons(const BuildProfile& profile)
+{
+    const struct
+    {
+        QObject* target;
+        const char* icon;
+    } icons[] = {
+        { stopAnimationToolButton, "Resources/stop.png" },
+        { stepBackwardsToolButton, "Resources/step_backwards.png" },
+        { stepForwardsToolButton, "Resources/step_forward.png" },
+        { playAnimationToolButton, "Resources/play.png" },
+        { loopAnimationToolButton, "Resources/loop_animations.png" },
+        { actionLoad_Database, "Resources/load_database.png" },
+        { actionUnload_Database, "Resources/unload_database.png" },
+        { actionSQL_Query, "Resources/sql_query.png" },
+        { actionImage_Viewer, "Resources/image_viewer.png" },
+        { actionQuery_Clipboard, "Resources/query_clipboard.png" },
+        { actionTimeline, "Resources/time_line.png" },
+        { actionManual, "Resources/manual.png" },
+        { actionWhat_s_This, "Resources/help.png" },
+    };
+    for (const auto& entry : icons) {
+        const QString file = profile.icon(entry.icon);
+        if (file == entry.icon)
+            continue;
+        if (auto* action = qobject_cast<QAction*>(entry.target))
+            action->setIcon(QIcon(file));
+        else if (auto* button = qobject_cast<QAbstractButton*>(entry.target))
+            button->setIcon(QIcon(file));
+    }
 }
 
 void Lumivane::connectActionSlots()
@@ -86,23 +133,16 @@ void Lumivane::connectActionSlots()
         QAction* action;
         void (Lumivane::*slot)();
     } handlers[] = {
-        { actionSave_Layout, &Lumivane::on_actionSave_Layout_activated },
-        { actionLoad_Layout, &Lumivane::on_actionLoad_Layout_activated },
         { actionSQL_Query, &Lumivane::on_actionSQL_Query_activated },
         { actionImage_Viewer, &Lumivane::on_actionImage_Viewer_activated },
         { actionCascade, &Lumivane::on_actionCascade_activated },
         { actionTile, &Lumivane::on_actionTile_activated },
         { actionQuery_Clipboard, &Lumivane::on_actionQuery_Clipboard_activated },
         { actionTimeline, &Lumivane::on_actionTimeline_activated },
-        { actionNew_Project, &Lumivane::on_actionNew_Project_activated },
-        { actionOpen_Project, &Lumivane::on_actionOpen_Project_activated },
-        { actionSave_Project, &Lumivane::on_actionSave_Project_activated },
-        { actionSave_Project_As, &Lumivane::on_actionSave_Project_As_activated },
         { actionFunction_Calls, &Lumivane::on_actionFunction_Calls_activated },
         { actionPacket_Logs, &Lumivane::on_actionPacket_Logs_activated },
         { actionNetwork_Statistics, &Lumivane::on_actionNetwork_Statistics_activated },
         { actionEditSettings, &Lumivane::on_actionEditSettings_activated },
-        { actionQuit, &Lumivane::on_actionQuit_activated },
         { actionWhat_s_This, &Lumivane::on_actionWhat_s_This_activated },
         { actionManual, &Lumivane::on_actionManual_activated },
         { actionWebsite, &Lumivane::on_actionWebsite_activated },
@@ -115,46 +155,67 @@ void Lumivane::connectActionSlots()
 // --- Window menu ---
 
 // Entries are kept per window rather than found by their text, so a retitled window leaves
-// no stale entry behind and the fixed entries (separators included) are never touched.
+// no stale entry behind and the fixed entries (separators included) are never touched. The
+// menu is maintained one entry at a time (added, retitled, checked, removed): rebuilding it on
+// every add and activation would cost the square of the window count when a layout loads.
 void Lumivane::rebuildWindowMenu()
 {
     if (m_closing || !m_workspace)
         return;
-    const QList<QWidget*> windows = m_workspace->windowList();
-    QWidget* active = m_workspace->activeWindow();
-
     for (QAction* entry : qAsConst(m_windowMenuEntries)) {
         menuWindows->removeAction(entry);
         // Later: the entry may be the action whose trigger brought us here.
         entry->deleteLater();
     }
     m_windowMenuEntries.clear();
-
-    if (!windows.isEmpty() && !m_windowMenuSeparator)
-        m_windowMenuSeparator = menuWindows->addSeparator();
-    else if (windows.isEmpty() && m_windowMenuSeparator) {
+    m_activeWindowEntry = nullptr;
+    if (m_windowMenuSeparator) {
         delete m_windowMenuSeparator;
         m_windowMenuSeparator = nullptr;
     }
 
-    const QIcon activeIcon("Resources/checkbox.png");
-    for (QWidget* window : windows) {
-        auto* entry = new QAction(window->windowTitle(), menuWindows);
-        if (window == active)
-            entry->setIcon(activeIcon);
-        const QPointer<QWidget> target(window);
-        connect(entry, &QAction::triggered, this, [this, target]() {
-            if (!target || !m_workspace)
-                return;
-            m_workspace->setActiveWindow(target);
-            target->setFocus();
-        });
-        menuWindows->addAction(entry);
-        m_windowMenuEntries.insert(window, entry);
-        // Whoever added the window may have connected this already.
-        connect(window, &QObject::destroyed, this, &Lumivane::onWindowClosed, Qt::UniqueConnection);
-    }
+    for (QWidget* window : m_workspace->windowList())
+        addWindowMenuEntry(window);
+    markActiveWindowEntry(m_workspace->activeWindow());
     m_modified = true;
+}
+
+void Lumivane::addWindowMenuEntry(QWidget* window)
+{
+    if (m_closing || !window || m_windowMenuEntries.contains(window))
+        return;
+    if (!m_windowMenuSeparator)
+        m_windowMenuSeparator = menuWindows->addSeparator();
+
+    auto* entry = new QAction(window->windowTitle(), menuWindows);
+    const QPointer<QWidget> target(window);
+    connect(entry, &QAction::triggered, this, [this, target]() {
+        if (!target || !m_workspace)
+            return;
+        m_workspace->setActiveWindow(target);
+        target->setFocus();
+    });
+    // The entry follows every later title, whoever sets it.
+    connect(window, &QWidget::windowTitleChanged, entry, &QAction::setText);
+    menuWindows->addAction(entry);
+    m_windowMenuEntries.insert(window, entry);
+    // Whoever added the window may have connected this already.
+    connect(window, &QObject::destroyed, this, &Lumivane::onWindowClosed, Qt::UniqueConnection);
+}
+
+void Lumivane::markActiveWindowEntry(QWidget* active)
+{
+    QAction* entry = m_windowMenuEntries.value(active);
+    if (entry == m_activeWindowEntry)
+        return;
+    if (m_activeWindowEntry)
+        m_activeWindowEntry->setIcon(QIcon());
+    if (entry) {
+        if (m_activeWindowIcon.isNull())
+            m_activeWindowIcon = QIcon(BuildProfile::current().icon("Resources/checkbox.png"));
+        entry->setIcon(m_activeWindowIcon);
+    }
+    m_activeWindowEntry = entry;
 }
 
 void Lumivane::removeWindowMenuEntry(QWidget* window)
@@ -168,6 +229,8 @@ void Lumivane::removeWindowMenuEntryOf(QObject* window)
     if (m_closing)
         return;
     if (QAction* entry = m_windowMenuEntries.take(window)) {
+        if (entry == m_activeWindowEntry)
+            m_activeWindowEntry = nullptr;
         menuWindows->removeAction(entry);
         entry->deleteLater();
     }
@@ -184,7 +247,12 @@ void Lumivane::onWindowClosed(QObject* window)
 
 void Lumivane::onWorkspaceWindowGotFocus(QWidget* window)
 {
-    rebuildWindowMenu();
+    if (m_closing || !m_workspace)
+        return;
+    // A window put into the workspace by other means gets its entry now.
+    addWindowMenuEntry(window);
+    markActiveWindowEntry(window);
+    m_modified = true;
 }
 
 void Lumivane::on_actionCascade_activated()
@@ -241,7 +309,10 @@ void Lumivane::on_actionWebsite_activated()
 
 void Lumivane::on_actionAbout_activated()
 {
-    Prompts::instance().message(QMessageBox::Information, this, productVersionName,
+    const BuildProfile& profile = BuildProfile::current();
+    if (!profile.aboutBox)
+        return;
+    Prompts::instance().message(QMessageBox::Information, this, profile.productVersionName,
         "Lumivane version Beta1\nBy Brastow\nBuilt on " __DATE__ " at " __TIME__,
         QMessageBox::Yes);
 }

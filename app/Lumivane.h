@@ -1,12 +1,13 @@
 #pragma once
 #include <QHash>
+#include <QIcon>
 #include <QListWidgetItem>
 #include <QMainWindow>
 #include <QPointer>
-#include <QSet>
 #include <QStringList>
 #include <QTimer>
 #include <QVector>
+#include <functional>
 
 #include "core/ProjectSettings.h"
 #include "core/WindowHost.h"
@@ -15,6 +16,8 @@
 #include "ui_Lumivane.h"
 
 class AnimatedModel;
+class AnimatedRowSet;
+struct BuildProfile;
 class ImageViewer;
 class PieWindow;
 class QwtWindow;
@@ -26,7 +29,10 @@ class XmlStateDocument;
 
 // The main window: the workspace with every child window, the loaded databases, the project
 // settings, the timeline and the query clipboard. Its members are implemented in several
-// source files, one per concern (LumivaneTimeline.cpp, LumivaneDatabases.cpp, ...).
+// source files, one per concern (LumivaneTimeline.cpp, LumivaneDatabases.cpp, ...). The
+// members that read and write files (settings, recent projects, layouts, projects) and make
+// the build's own windows are defined by the build that has them (builds/newest for the XML
+// files), which connects them through its MainWindowBuild; the other builds never call them.
 class Lumivane : public QMainWindow, public Ui::LumivaneClass, public WindowHost
 {
     Q_OBJECT
@@ -37,6 +43,7 @@ public:
     explicit Lumivane(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~Lumivane() override;
 
+    // The newest build's version name, written into its XML files.
     static const char* const productVersionName;
 
     Workspace* workspace() const { return m_workspace; }
@@ -46,7 +53,8 @@ public:
     void removeWindowMenuEntry(QWidget* window);
 
     // --- Timeline ---
-    void allAnimatedModels(QVector<AnimatedModel*>& models);
+    // Every row set of the registry, in creation order.
+    void allRowSets(QVector<AnimatedRowSet*>& rowSets);
     void recomputeTimelineRange();
     void updateSliderTextLabel();
     void syncModelsToSlider();
@@ -118,10 +126,13 @@ public:
     void closeAllWorkspaceWindows();
     // Why `path` cannot be written (empty when it can), found without touching the file.
     static QString fileWriteError(const QString& path);
+    // True when `path` names a regular file (or a link to one) or nothing at all.
+    static bool isRegularFileOrNothing(const QString& path);
     // Asks before replacing an existing file; true when the file may be written.
     static bool confirmOverwrite(QWidget* parent, const QString& caption, const QString& path);
-    // "Error" / "Failed to save <path>" with the reason.
-    void reportSaveFailure(const QString& path);
+    // "Error" / "Failed to save <path>" with the reason: `cause` when given (the save's own
+    // error), otherwise what a probe of the path finds.
+    void reportSaveFailure(const QString& path, const QString& cause = QString());
 
     // --- Query clipboard ---
     void setLastQuery(const QString& text);
@@ -155,6 +166,11 @@ public:
     QwtWindow* createQwtWindow(QStringList queries, QStringList databases, int plotType);
 
     // --- Opening query results as a view (the SQL query tool's open-as actions) ---
+    // Makes the view's window on complete (query, database) pairs and reports the database
+    // name for its title; each build registers the views it has.
+    using ResultViewOpener = std::function<QWidget*(const QStringList& queries,
+        const QStringList& databases, QString& databaseName)>;
+    void setResultViewOpener(ResultView view, ResultViewOpener opener);
     // False for views whose windows this build does not have.
     bool hasResultView(ResultView view) const override;
     // The view's window on the complete (query, database) pairs, made by its factory and
@@ -162,8 +178,6 @@ public:
     // reports for its title. Null when the build has no such view.
     QWidget* openResultView(ResultView view, const QStringList& queries,
         const QStringList& databases, QString& databaseName) override;
-    // Takes a view away from this main window, as a build without that window has it.
-    void withholdResultView(ResultView view) { m_withheldViews.insert(view); }
 
     // --- Workspace services ---
     void addWorkspaceWindow(QWidget* window);
@@ -197,9 +211,10 @@ public slots:
     void on_loopAnimationToolButton_released();
     void on_actionLoad_Database_triggered();
     void on_actionUnload_Database_triggered();
-    void on_menu_Recent_Projects_triggered(QAction* action);
 
 public:
+    // Connected by the build that has recent projects.
+    void on_menu_Recent_Projects_triggered(QAction* action);
     // Handlers that no signal reaches by name: the action ones are connected to triggered() by
     // connectActionSlots() (Qt 5's QAction has no activated() signal), the destroyed ones by
     // whoever watches the object (connect with a member-function pointer). They are plain
@@ -232,12 +247,35 @@ private:
     // Connects every on_action..._activated slot to its action's triggered() signal: Qt 5's
     // QAction has no activated() signal, so connection by name alone would leave them dead.
     void connectActionSlots();
+    void applyProfileIcons(const BuildProfile& profile);
     void removeWindowMenuEntryOf(QObject* window);
+    // Appends the window's entry (once) after the separator, which it adds when missing.
+    void addWindowMenuEntry(QWidget* window);
+    // Moves the check mark to the entry of `active` (none when it has no entry).
+    void markActiveWindowEntry(QWidget* active);
+
+    // Why a database did not load: the message box that tells it (an empty title: no message).
+    struct LoadFailure
+    {
+        int icon = 0; // QMessageBox::Icon
+        QString title;
+        QString text;
+    };
+    bool loadDatabase(const QString& path, LoadFailure& failure);
+    // Shows the failure, or keeps it while a layout or project loads (LoadFailureGathering),
+    // so that all its missing databases are told in one message at the end.
+    void reportLoadFailure(const LoadFailure& failure);
+    friend class LoadFailureGathering;
+    QVector<LoadFailure> m_gatheredLoadFailures;
+    int m_loadFailureGathering = 0;
 
     // Window-menu entries by child window (the key is only compared, never dereferenced, as
     // the window may be half destroyed), and the separator before them (null when none).
     QHash<QObject*, QAction*> m_windowMenuEntries;
+    QHash<int, ResultViewOpener> m_resultViewOpeners;
     QAction* m_windowMenuSeparator = nullptr;
+    QAction* m_activeWindowEntry = nullptr; // the checked entry, one of m_windowMenuEntries
+    QIcon m_activeWindowIcon;
 
     Workspace* m_workspace = nullptr;
     bool m_showTipsOnStartup = true;
@@ -247,7 +285,6 @@ private:
     ProjectSettings m_settings;
     QTimer m_animationTimer;
     QVector<SQLQueryTool*> m_sqlQueryTools;
-    QSet<int> m_withheldViews;
     QString m_projectPath;
     bool m_modified = false;
     QStringList m_recentProjects;
@@ -255,6 +292,23 @@ private:
     QString m_mostRecentDatabasePath;
     QString m_mostRecentLayoutPath;
     qint64 m_lastFrameTime = -1; // monotonic ms of the previous frame; -1 when none
+    // True while windows of a layout or project file run their saved queries: a statement that
+    // would change data is then held, not run.
+    bool m_runningSavedQueries = false;
+};
+
+// While one lives, failed database loads are kept; when the outermost one goes they are shown
+// as one message (the databases a layout or project names that are missing, say).
+class LoadFailureGathering
+{
+public:
+    explicit LoadFailureGathering(Lumivane& main);
+    ~LoadFailureGathering();
+    LoadFailureGathering(const LoadFailureGathering&) = delete;
+    LoadFailureGathering& operator=(const LoadFailureGathering&) = delete;
+
+private:
+    Lumivane& m_main;
 };
 
 extern Lumivane* g_mainWindow;

@@ -5,13 +5,18 @@
 #include "core/AnimatedModel.h"
 #include "core/Prompts.h"
 #include "core/SqlIdentifier.h"
+#include "core/BuildProfile.h"
 #include "core/SqliteDriver.h"
+#include "core/StatementCheck.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
+#include <QStatusBar>
+#include <QUrl>
 
 namespace {
 
@@ -32,6 +37,27 @@ bool isNumericDeclaredType(const QString& declaredType)
 QString failedToOpenText(const QString& path, const QString& cause)
 {
     return QString("Failed to open \"%1\". %2").arg(path, cause);
+}
+
+// SQLite's URI for opening an existing file for reading and writing: a missing file is then an
+// error in the driver's own words instead of a new empty database. "%", "?" and "#" in the
+// path are escaped, since they would start an escape, the options or a fragment.
+QString existingFileUri(const QString& path)
+{
+    QString encoded;
+    for (const QChar c : path) {
+        if (c == QLatin1Char('%'))
+            encoded += QLatin1String("%25");
+        else if (c == QLatin1Char('?'))
+            encoded += QLatin1String("%3F");
+        else if (c == QLatin1Char('#'))
+            encoded += QLatin1String("%23");
+        else
+            encoded += c;
+    }
+    // An absolute path gets the empty authority, so a path starting "//" is no host name.
+    const QLatin1String scheme(encoded.startsWith(QLatin1Char('/')) ? "file://" : "file:");
+    return scheme + encoded + QLatin1String("?mode=rw");
 }
 
 // Table names, then for each numeric column its name, in the order SQLite lists them.
@@ -60,54 +86,64 @@ QStringList numericColumnsOf(const QSqlDatabase& db)
 
 bool Lumivane::loadDatabase(const QString& path)
 {
+    LoadFailure failure;
+    if (loadDatabase(path, failure))
+        return true;
+    reportLoadFailure(failure);
+    return false;
+}
+
+bool Lumivane::loadDatabase(const QString& path, LoadFailure& failure)
+{
     if (m_databases.contains(path))
         return false;
 
-    Prompts& prompts = Prompts::instance();
-    if (!QSqlDatabase::isDriverAvailable(SqliteDriver::Key)) {
-        prompts.message(QMessageBox::Critical, this, "SQL Driver not available",
-            "Can't open driver QSQLITE. Unable to load any database!", QMessageBox::Ok);
+    if (!QSqlDatabase::isDriverAvailable(BuildProfile::current().databaseDriver())) {
+        failure = { QMessageBox::Critical, "SQL Driver not available",
+            "Can't open driver QSQLITE. Unable to load any database!" };
         return false;
     }
 
-    // SQLite creates a missing file on open; loading must not leave an empty database behind.
-    if (path.isEmpty() || !QFileInfo::exists(path)) {
-        prompts.message(QMessageBox::Warning, this, "Can't open file",
-            failedToOpenText(path, "The file does not exist."), QMessageBox::Ok);
+    // An empty name would open a temporary database of SQLite's own.
+    if (path.isEmpty()) {
+        failure = { QMessageBox::Warning, "Can't open file",
+            failedToOpenText(path, "The file does not exist.") };
+        return false;
+    }
+    // SQLite would wait forever for a FIFO's first bytes; a device is no database either. A
+    // missing file is left to the driver, whose own words say so.
+    if (QFileInfo::exists(path) && !QFileInfo(path).isFile()) {
+        failure = { QMessageBox::Warning, "Can't open file",
+            failedToOpenText(path, "It is not a regular file.") };
         return false;
     }
 
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QString title;
-    QString text;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(SqliteDriver::Key, path);
-        db.setDatabaseName(path);
+        // The connection keeps the file's name; SQLite is given its URI form.
+        QSqlDatabase db = QSqlDatabase::addDatabase(BuildProfile::current().databaseDriver(), path);
+        db.setConnectOptions("QSQLITE_OPEN_URI");
+        db.setDatabaseName(existingFileUri(path));
         if (!db.open() || db.isOpenError()) {
-            icon = QMessageBox::Warning;
-            title = "Can't open file";
-            text = failedToOpenText(path, db.lastError().text());
+            failure = { QMessageBox::Warning, "Can't open file",
+                failedToOpenText(path, db.lastError().text()) };
         } else if (!db.isValid()) {
-            icon = QMessageBox::Warning;
-            title = "Invalid database";
-            text = failedToOpenText(path, db.lastError().text());
+            failure = { QMessageBox::Warning, "Invalid database",
+                failedToOpenText(path, db.lastError().text()) };
         } else {
             QSqlQueryModel tables;
             tables.setQuery(TableListing, db);
             if (tables.lastError().isValid()) {
-                icon = QMessageBox::Critical;
-                title = "Can't query database tables";
-                text = QString("\"%1\" can't be queried. %2")
-                           .arg(path, tables.lastError().databaseText());
+                failure = { QMessageBox::Critical, "Can't query database tables",
+                    QString("\"%1\" can't be queried. %2")
+                        .arg(path, tables.lastError().databaseText()) };
             }
         }
         db.close();
     }
 
-    if (!title.isEmpty()) {
+    if (!failure.title.isEmpty()) {
         // Removed on every failure, so that a second attempt starts from a clean slate.
         QSqlDatabase::removeDatabase(path);
-        prompts.message(icon, this, title, text, QMessageBox::Ok);
         return false;
     }
 
@@ -118,6 +154,49 @@ bool Lumivane::loadDatabase(const QString& path)
     return true;
 }
 
+void Lumivane::reportLoadFailure(const LoadFailure& failure)
+{
+    if (failure.title.isEmpty())
+        return;
+    if (m_loadFailureGathering > 0) {
+        for (const LoadFailure& gathered : m_gatheredLoadFailures) {
+            if (gathered.title == failure.title && gathered.text == failure.text)
+                return;
+        }
+        m_gatheredLoadFailures.append(failure);
+        return;
+    }
+    Prompts::instance().message(QMessageBox::Icon(failure.icon), this, failure.title,
+        failure.text, QMessageBox::Ok);
+}
+
+LoadFailureGathering::LoadFailureGathering(Lumivane& main)
+    : m_main(main)
+{
+    ++m_main.m_loadFailureGathering;
+}
+
+LoadFailureGathering::~LoadFailureGathering()
+{
+    if (--m_main.m_loadFailureGathering > 0)
+        return;
+    const QVector<Lumivane::LoadFailure> failures = m_main.m_gatheredLoadFailures;
+    m_main.m_gatheredLoadFailures.clear();
+    if (failures.isEmpty())
+        return;
+    Lumivane::LoadFailure all = failures.first();
+    QStringList texts;
+    for (const Lumivane::LoadFailure& failure : failures) {
+        texts << failure.text;
+        if (failure.title != all.title)
+            all.title = "Can't open databases";
+        if (failure.icon == QMessageBox::Critical)
+            all.icon = QMessageBox::Critical;
+    }
+    all.text = texts.join(QLatin1Char('\n'));
+    m_main.reportLoadFailure(all);
+}
+
 void Lumivane::unloadDatabase(const QString& path)
 {
     const int index = m_databases.indexOf(path);
@@ -125,7 +204,10 @@ void Lumivane::unloadDatabase(const QString& path)
         return;
     QSqlDatabase::removeDatabase(path);
     m_databases.removeAt(index);
+    // Unloading is no change a project keeps; the combo box's rebuild must not mark one.
+    const bool wasModified = m_modified;
     rebuildTimestampColumns();
+    m_modified = wasModified;
     emit databaseUnloaded(path);
 }
 
@@ -139,7 +221,7 @@ void Lumivane::discoverTimestampColumns(int databaseIndex)
     // A file removed since it was loaded is not probed: opening it would create it anew.
     if (QFileInfo::exists(path)) {
         {
-            QSqlDatabase probe = QSqlDatabase::addDatabase(SqliteDriver::Key, ProbeConnection);
+            QSqlDatabase probe = QSqlDatabase::addDatabase(BuildProfile::current().databaseDriver(), ProbeConnection);
             probe.setDatabaseName(path);
             if (probe.open())
                 columns = numericColumnsOf(probe);
@@ -148,15 +230,21 @@ void Lumivane::discoverTimestampColumns(int databaseIndex)
         QSqlDatabase::removeDatabase(ProbeConnection);
     }
 
-    bool added = false;
+    // The new names are gathered first and added in one call: looking each one up in the box
+    // would cost the square of the column count for a database of many tables.
+    QSet<QString> present;
+    for (int i = 0; i < timestampColumnComboBox->count(); ++i)
+        present.insert(timestampColumnComboBox->itemText(i));
+    QStringList added;
     for (const QString& column : columns) {
-        if (timestampColumnComboBox->findText(column) == -1) {
-            timestampColumnComboBox->addItem(column);
-            added = true;
+        if (!present.contains(column)) {
+            present.insert(column);
+            added.append(column);
         }
     }
-    if (!added)
+    if (added.isEmpty())
         return;
+    timestampColumnComboBox->addItems(added);
     for (const QString& preferred : m_settings.columnLists[ProjectSettings::Time]) {
         const int index = timestampColumnComboBox->findText(preferred);
         if (index != -1) {
@@ -209,26 +297,43 @@ bool Lumivane::useDatabaseForQuery(AnimatedModel* model, const QString& query,
         return false;
     // The model's own definition is replaced: a saved query is reused with the project's ticks.
     const QString tickDefinition = m_settings.postfixTickDefinition;
+    // Databases are told apart by compiling the statement against their schemas, which runs
+    // nothing: a statement is run once, on the chosen database only.
+    const auto compiles = [&query](const QString& database) {
+        return checkStatement(QSqlDatabase::database(database, true), query).compiled;
+    };
     const bool wasLoaded = m_databases.contains(databaseName);
-    if (wasLoaded && model->setQuery(query, tickDefinition, databaseName).isEmpty())
-        return true;
 
     QStringList candidates;
-    const QStringList loaded = m_databases;
-    for (const QString& database : loaded) {
-        if (model->setQuery(query, tickDefinition, database).isEmpty())
-            candidates.append(database);
+    QString lastTried;
+    if (wasLoaded && compiles(databaseName)) {
+        candidates.append(databaseName);
+    } else {
+        const QStringList loaded = m_databases;
+        for (const QString& database : loaded) {
+            lastTried = database;
+            if (compiles(database))
+                candidates.append(database);
+        }
     }
 
     bool loadedForThisQuery = false;
-    if (!wasLoaded && loadDatabase(databaseName)) {
+    LoadFailure loadFailure;
+    if (!wasLoaded && loadDatabase(databaseName, loadFailure)) {
         loadedForThisQuery = true;
-        if (model->setQuery(query, tickDefinition, databaseName).isEmpty())
+        lastTried = databaseName;
+        if (compiles(databaseName))
             candidates.append(databaseName);
     }
 
-    if (candidates.isEmpty())
+    if (candidates.isEmpty()) {
+        // Only a query that found no database at all needs to know why its own did not load.
+        reportLoadFailure(loadFailure);
+        // A statement that compiles nowhere cannot run; running it gives the model its error.
+        if (!lastTried.isEmpty())
+            model->setQuery(query, tickDefinition, lastTried);
         return false;
+    }
 
     QString chosen = candidates.first();
     if (candidates.size() > 1) {
@@ -239,8 +344,19 @@ bool Lumivane::useDatabaseForQuery(AnimatedModel* model, const QString& query,
             chosen = picked;
     }
     // The dialog is editable, and a typed name that is none of the candidates has no result.
-    const bool ran = candidates.contains(chosen)
-        && model->setQuery(query, tickDefinition, chosen).isEmpty();
+    bool ran = false;
+    if (candidates.contains(chosen)) {
+        if (m_runningSavedQueries
+            && wouldChangeData(QSqlDatabase::database(chosen, true), query)) {
+            // A file may not change a database behind the user's back; the window keeps the
+            // statement, and the user runs it from there.
+            model->holdQuery(query, tickDefinition, chosen);
+            if (auto* window = dynamic_cast<QMainWindow*>(model))
+                window->statusBar()->showMessage(notRunOnLoadText(query));
+        } else {
+            ran = model->setQuery(query, tickDefinition, chosen).isEmpty();
+        }
+    }
     if (loadedForThisQuery && chosen != databaseName)
         unloadDatabase(databaseName);
     return ran;

@@ -2,6 +2,7 @@
 #include "app/Lumivane.h"
 
 #include "core/Prompts.h"
+#include "core/BuildProfile.h"
 #include "core/SqliteDriver.h"
 #include "core/Workspace.h"
 #include "views/query/SQLQueryTool.h"
@@ -19,7 +20,7 @@ bool queryRunsOn(const QString& databaseName, const QString& query)
 {
     bool ok = false;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(SqliteDriver::Key, "TEMP");
+        QSqlDatabase db = QSqlDatabase::addDatabase(BuildProfile::current().databaseDriver(), "TEMP");
         db.setConnectOptions("QSQLITE_OPEN_READONLY");
         db.setDatabaseName(databaseName);
         if (db.open()) {
@@ -67,7 +68,9 @@ SQLQueryTool* Lumivane::openSQLQueryTool(const QStringList& queries, const QStri
     m_sqlQueryTools.append(tool);
 
     tool->treeWidget->expandToDepth(0);
-    rebuildWindowMenu();
+    addWindowMenuEntry(tool);
+    markActiveWindowEntry(m_workspace->activeWindow());
+    m_modified = true;
     return tool;
 }
 

@@ -1,11 +1,6 @@
 #include "app/Lumivane.h"
 
-#include "core/XmlStateDocument.h"
 #include "widgets/SettingsScreen.h"
-
-namespace {
-const char* const appSettingsFile = "AppSettings.xml";
-}
 
 QString Lumivane::manualAddress() { return QStringLiteral(LUMIVANE_MANUAL_URL); }
 
@@ -24,20 +19,4 @@ void Lumivane::on_actionEditSettings_activated()
     dialog->show();
     // Opening the dialog counts as a change, whatever the user then does.
     m_modified = true;
-}
-
-void Lumivane::loadAppSettings()
-{
-    XmlStateDocument document("AppSettings");
-    if (document.loadFile(appSettingsFile))
-        document.readBool("showTipsOnStartup", m_showTipsOnStartup, true);
-}
-
-// A settings file that cannot be written keeps its previous content (the save is atomic) and
-// is not worth a message at exit.
-void Lumivane::saveAppSettings()
-{
-    XmlStateDocument document("AppSettings");
-    document.writeBool("showTipsOnStartup", m_showTipsOnStartup);
-    document.saveFile(appSettingsFile);
 }

@@ -1,7 +1,8 @@
-// The timeline: play, pause, loop, stop and single steps over every registered AnimatedModel.
+// The timeline: play, pause, loop, stop and single steps over every registered row set.
 #include "app/Lumivane.h"
 
-#include "core/AnimatedModel.h"
+#include "core/AnimatedRowSet.h"
+#include "core/BuildProfile.h"
 #include "core/Clock.h"
 #include "core/TimelineMath.h"
 
@@ -14,7 +15,9 @@ namespace {
 const char* const PlayIcon = "Resources/play.png";
 const char* const PausedIcon = "Resources/paused.png";
 
-bool rowsAt(const AnimatedModel* model, const QString& column, double t, RowRun& run)
+QIcon profileIcon(const char* newestName) { return QIcon(BuildProfile::current().icon(newestName)); }
+
+bool rowsAt(const AnimatedRowSet* model, const QString& column, double t, RowRun& run)
 {
     RowRun found;
     if (!model->findRowsAtTimestamp(column, t, found.firstRow, found.lastRow,
@@ -28,24 +31,24 @@ bool rowsAt(const AnimatedModel* model, const QString& column, double t, RowRun&
 // than a run at it: the row after the time when it walked forward, the row before when it
 // walked back. A step must take that row itself as the next (or previous) timestamp, or it
 // would skip it.
-bool startsAfter(const AnimatedModel* model, const QString& column, int row, double t)
+bool startsAfter(const AnimatedRowSet* model, const QString& column, int row, double t)
 {
     double value = 0;
     return model->valueAtColumn(row, column, value) && value > t;
 }
 
-bool endsBefore(const AnimatedModel* model, const QString& column, int row, double t)
+bool endsBefore(const AnimatedRowSet* model, const QString& column, int row, double t)
 {
     double value = 0;
     return model->valueAtColumn(row, column, value) && value < t;
 }
 
-bool tickDefinitionUsable(const AnimatedModel* model)
+bool tickDefinitionUsable(const AnimatedRowSet* model)
 {
     return model->tickDefinitionValid && !model->postfixTickDefinition().tokens().isEmpty();
 }
 
-bool followsTicksAt(const AnimatedModel* model, const RowRun& run)
+bool followsTicksAt(const AnimatedRowSet* model, const RowRun& run)
 {
     return TimelineMath::followsTicks(tickDefinitionUsable(model), model->stepRow, run.firstRow,
         run.lastRow);
@@ -53,10 +56,10 @@ bool followsTicksAt(const AnimatedModel* model, const RowRun& run)
 
 }
 
-void Lumivane::allAnimatedModels(QVector<AnimatedModel*>& models)
+void Lumivane::allRowSets(QVector<AnimatedRowSet*>& models)
 {
     models.clear();
-    for (AnimatedModel* model = AnimatedModel::firstInstance(); model; model = model->nextInstance)
+    for (AnimatedRowSet* model = AnimatedRowSet::firstRegistered(); model; model = model->nextRegistered())
         models.append(model);
 }
 
@@ -67,11 +70,11 @@ QString Lumivane::timestampColumnName() const
 
 void Lumivane::recomputeTimelineRange()
 {
-    QVector<AnimatedModel*> models;
-    allAnimatedModels(models);
+    QVector<AnimatedRowSet*> models;
+    allRowSets(models);
     double minimum = TimelineMath::SearchMinimumStart;
     double maximum = TimelineMath::SearchMaximumStart;
-    for (AnimatedModel* model : qAsConst(models)) {
+    for (AnimatedRowSet* model : qAsConst(models)) {
         double first = 0;
         double last = 0;
         if (!getColumnRangeByName(model->model(), timestampColumnName(), first, last))
@@ -100,10 +103,10 @@ void Lumivane::updateSliderTextLabel()
 
 void Lumivane::syncModelsToSlider()
 {
-    QVector<AnimatedModel*> models;
-    allAnimatedModels(models);
+    QVector<AnimatedRowSet*> models;
+    allRowSets(models);
     const double time = timelineSlider->value();
-    for (AnimatedModel* model : qAsConst(models)) {
+    for (AnimatedRowSet* model : qAsConst(models)) {
         RowRun run;
         if (rowsAt(model, timestampColumnName(), time, run))
             model->setAnimationRange(run.firstRow, run.lastRow, run.firstTimestamp,
@@ -114,11 +117,11 @@ void Lumivane::syncModelsToSlider()
 void Lumivane::on_playAnimationToolButton_released()
 {
     if (m_animationTimer.isActive()) {
-        playAnimationToolButton->setIcon(QIcon(PlayIcon));
+        playAnimationToolButton->setIcon(profileIcon(PlayIcon));
         m_animationTimer.stop();
         return;
     }
-    playAnimationToolButton->setIcon(QIcon(PausedIcon));
+    playAnimationToolButton->setIcon(profileIcon(PausedIcon));
     m_animationTimer.setInterval(TimelineMath::frameIntervalMs(playbackFPSSpinBox->value()));
     m_animationTimer.setSingleShot(false);
     recomputeTimelineRange();
@@ -140,15 +143,15 @@ void Lumivane::animationTimerUpdate()
     timelineSlider->setValue(frame.time);
     if (frame.stopped) {
         m_animationTimer.stop();
-        playAnimationToolButton->setIcon(QIcon(PlayIcon));
+        playAnimationToolButton->setIcon(profileIcon(PlayIcon));
     }
     updateSliderTextLabel();
 
     const double newTime = timelineSlider->value();
-    QVector<AnimatedModel*> models;
-    allAnimatedModels(models);
+    QVector<AnimatedRowSet*> models;
+    allRowSets(models);
     const QString column = timestampColumnName();
-    for (AnimatedModel* model : qAsConst(models)) {
+    for (AnimatedRowSet* model : qAsConst(models)) {
         RowRun atOld;
         RowRun atNew;
         if (!rowsAt(model, column, oldTime, atOld) || !rowsAt(model, column, newTime, atNew))
@@ -162,27 +165,27 @@ void Lumivane::animationTimerUpdate()
 void Lumivane::on_stopAnimationToolButton_released()
 {
     m_animationTimer.stop();
-    QVector<AnimatedModel*> models;
-    allAnimatedModels(models);
-    for (AnimatedModel* model : qAsConst(models))
+    QVector<AnimatedRowSet*> models;
+    allRowSets(models);
+    for (AnimatedRowSet* model : qAsConst(models))
         model->stopAnimation();
     timelineSlider->setValue(timelineSlider->minimum());
-    playAnimationToolButton->setIcon(QIcon(PlayIcon));
+    playAnimationToolButton->setIcon(profileIcon(PlayIcon));
     updateSliderTextLabel();
 }
 
 void Lumivane::on_stepForwardsToolButton_released()
 {
-    playAnimationToolButton->setIcon(QIcon(PlayIcon));
+    playAnimationToolButton->setIcon(profileIcon(PlayIcon));
     m_animationTimer.stop();
 
-    QVector<AnimatedModel*> models;
-    allAnimatedModels(models);
+    QVector<AnimatedRowSet*> models;
+    allRowSets(models);
     const double t = timelineSlider->value();
 
     // The earliest end of any model's next tick (or next timestamp) becomes the new time.
     double best = TimelineMath::SearchMinimumStart;
-    for (AnimatedModel* model : qAsConst(models)) {
+    for (AnimatedRowSet* model : qAsConst(models)) {
         const QString column = timestampColumnName();
         RowRun run;
         if (!rowsAt(model, column, t, run))
@@ -201,7 +204,7 @@ void Lumivane::on_stepForwardsToolButton_released()
     updateSliderTextLabel();
 
     const double t2 = timelineSlider->value();
-    for (AnimatedModel* model : qAsConst(models)) {
+    for (AnimatedRowSet* model : qAsConst(models)) {
         const QString column = timestampColumnName();
         RowRun run;
         if (!rowsAt(model, column, t2, run))
@@ -230,11 +233,11 @@ void Lumivane::on_stepForwardsToolButton_released()
 // and its stepRow becomes the tick's last row, as after a forward step.
 void Lumivane::on_stepBackwardsToolButton_released()
 {
-    playAnimationToolButton->setIcon(QIcon(PlayIcon));
+    playAnimationToolButton->setIcon(profileIcon(PlayIcon));
     m_animationTimer.stop();
 
-    QVector<AnimatedModel*> models;
-    allAnimatedModels(models);
+    QVector<AnimatedRowSet*> models;
+    allRowSets(models);
     const double t = timelineSlider->value();
 
     struct EarlierTick
@@ -247,7 +250,7 @@ void Lumivane::on_stepBackwardsToolButton_released()
 
     double best = TimelineMath::SearchMaximumStart;
     for (int i = 0; i < models.size(); ++i) {
-        AnimatedModel* model = models.at(i);
+        AnimatedRowSet* model = models.at(i);
         const QString column = timestampColumnName();
         RowRun run;
         if (!rowsAt(model, column, t, run))
@@ -272,7 +275,7 @@ void Lumivane::on_stepBackwardsToolButton_released()
 
     const double t2 = timelineSlider->value();
     for (int i = 0; i < models.size(); ++i) {
-        AnimatedModel* model = models.at(i);
+        AnimatedRowSet* model = models.at(i);
         const QString column = timestampColumnName();
         RowRun run;
         if (!rowsAt(model, column, t2, run))

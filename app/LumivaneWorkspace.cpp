@@ -25,7 +25,9 @@ void Lumivane::addWorkspaceWindow(QWidget* window)
         Qt::UniqueConnection);
     window->show();
     frame->show();
-    rebuildWindowMenu();
+    addWindowMenuEntry(window);
+    markActiveWindowEntry(m_workspace->activeWindow());
+    m_modified = true;
 }
 
 void Lumivane::setNumberedWindowTitle(QWidget* window, const QString& base, const QString& suffix)

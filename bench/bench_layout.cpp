@@ -6,8 +6,8 @@
 #include "core/AnimatedModel.h"
 #include "core/QSqlQueryModelFetchAll.h"
 #include "core/Workspace.h"
-#include "core/XmlStateDocument.h"
-#include "views/table/TableWindow.h"
+#include "core/xml/XmlStateDocument.h"
+#include "builds/newest/TableWindow.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -7,7 +7,7 @@
 #include "core/QSqlQueryModelFetchAll.h"
 #include "core/SqliteDriver.h"
 #include "views/pie/PieSlices.h"
-#include "views/pie/PieWindow.h"
+#include "builds/newest/PieWindow.h"
 
 #include <QSqlDatabase>
 

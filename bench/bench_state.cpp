@@ -3,7 +3,7 @@
 #include "BenchSupport.h"
 
 #include "core/SuperFastHash.h"
-#include "core/XmlStateDocument.h"
+#include "core/xml/XmlStateDocument.h"
 
 #include <QByteArray>
 #include <QRandomGenerator>

@@ -4,7 +4,7 @@
 
 #include "app/Lumivane.h"
 #include "core/QSqlQueryModelFetchAll.h"
-#include "views/table/TableWindow.h"
+#include "builds/newest/TableWindow.h"
 
 #include <QApplication>
 

@@ -61,6 +61,7 @@ public:
         Clock::setInstance(&clock);
         window.reset(new Lumivane);
         g_mainWindow = window.get();
+        WindowHost::setInstance(window.get());
         path = BenchSupport::cachedStatisticsDatabase(rows, bursty);
         window->loadDatabase(path);
     }
@@ -70,6 +71,7 @@ public:
         if (window)
             window->unloadDatabase(path);
         g_mainWindow = nullptr;
+        WindowHost::setInstance(nullptr);
         window.reset();
         Clock::setInstance(nullptr);
         QDir::setCurrent(m_previousDir);

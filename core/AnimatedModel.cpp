@@ -2,26 +2,11 @@
 
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 
-AnimatedModel* AnimatedModel::s_firstInstance = nullptr;
+AnimatedModel::AnimatedModel() { joinRegistry(); }
 
-AnimatedModel::AnimatedModel()
-{
-    AnimatedModel** link = &s_firstInstance;
-    while (*link)
-        link = &(*link)->nextInstance;
-    *link = this;
-}
-
-AnimatedModel::~AnimatedModel()
-{
-    for (AnimatedModel** link = &s_firstInstance; *link; link = &(*link)->nextInstance) {
-        if (*link == this) {
-            *link = nextInstance;
-            break;
-        }
-    }
-}
+AnimatedModel::~AnimatedModel() = default;
 
 QString AnimatedModel::setQuery(const QString& query, const QString& tickDefinition,
     const QString& databaseName)
@@ -49,7 +34,10 @@ QString AnimatedModel::setQuery(const QString& query, const QString& tickDefinit
     if (!failure.isEmpty())
         return failure;
 
-    const QSqlError error = m_model.lastError();
+    QSqlError error = m_model.lastError();
+    // A result cut short by an error while fetching is a failed query, not a smaller result.
+    if (error.type() == QSqlError::NoError && !readAheadToEnd(&m_model, &error))
+        m_model.clear();
     if (error.type() != QSqlError::NoError) {
         QString text = error.databaseText();
         if (text.isEmpty())
@@ -60,4 +48,16 @@ QString AnimatedModel::setQuery(const QString& query, const QString& tickDefinit
     }
     m_databaseName = databaseName;
     return QString();
+}
+
+void AnimatedModel::holdQuery(const QString& query, const QString& tickDefinition,
+    const QString& databaseName)
+{
+    m_model.clear();
+    // Prepared only for its text: SQLite compiles it and nothing runs.
+    QSqlQuery held(QSqlDatabase::database(databaseName, true));
+    held.prepare(query);
+    m_model.setQuery(held);
+    setTickDefinition(tickDefinition);
+    m_databaseName = databaseName;
 }

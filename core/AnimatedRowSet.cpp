@@ -2,9 +2,32 @@
 
 #include <QSqlQuery>
 
+AnimatedRowSet* AnimatedRowSet::s_firstRegistered = nullptr;
+
 AnimatedRowSet::AnimatedRowSet() = default;
 
-AnimatedRowSet::~AnimatedRowSet() = default;
+AnimatedRowSet::~AnimatedRowSet()
+{
+    if (!m_registered)
+        return;
+    for (AnimatedRowSet** link = &s_firstRegistered; *link; link = &(*link)->m_nextRegistered) {
+        if (*link == this) {
+            *link = m_nextRegistered;
+            break;
+        }
+    }
+}
+
+void AnimatedRowSet::joinRegistry()
+{
+    if (m_registered)
+        return;
+    AnimatedRowSet** link = &s_firstRegistered;
+    while (*link)
+        link = &(*link)->m_nextRegistered;
+    *link = this;
+    m_registered = true;
+}
 
 void AnimatedRowSet::setAnimationRange(int firstRow, int lastRow, double, double)
 {

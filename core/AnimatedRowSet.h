@@ -9,9 +9,10 @@ class StateReader;
 class StateWriter;
 
 // One query result that follows the timeline: the fetch-all model, its tick definition, the
-// window of rows the timeline shows now and the row search the timeline uses. It knows no
-// registry and runs no query of its own; AnimatedModel adds those (and a window that owns its
-// result directly can use this class alone).
+// window of rows the timeline shows now and the row search the timeline uses. It runs no query
+// of its own; AnimatedModel adds that (and a window that owns its result directly can use this
+// class alone). Row sets that follow the timeline join one registry in creation order, which
+// the timeline walks.
 class AnimatedRowSet
 {
 public:
@@ -57,6 +58,11 @@ public:
     // tick definition.
     int nextTickRow(int row, bool forward) const;
 
+    // The registered row sets in creation order, linked through nextRegistered().
+    static AnimatedRowSet* firstRegistered() { return s_firstRegistered; }
+    AnimatedRowSet* nextRegistered() const { return m_nextRegistered; }
+    bool isRegistered() const { return m_registered; }
+
     int previousStepRow = 0;
     int stepRow = 0;
     int animFirstRow = 0;
@@ -65,12 +71,19 @@ public:
     bool tickDefinitionValid = false;
 
 protected:
+    // Appends the row set to the registry; it leaves when destroyed.
+    void joinRegistry();
+
     PostfixTickDefinition m_tickDefinition;
     // Fetching more rows does not change the result, so read-only callers may fetch.
     mutable QSqlQueryModelFetchAll m_model;
     QString m_databaseName;
 
 private:
+    static AnimatedRowSet* s_firstRegistered;
+    AnimatedRowSet* m_nextRegistered = nullptr;
+    bool m_registered = false;
+
     // The timestamp column of m_model as doubles for the row search; declared after the model
     // so that it lets go of the model's signals first.
     mutable TimestampColumnIndex m_timestampIndex;

@@ -2,9 +2,9 @@
 #include <QString>
 #include <QVector>
 
-class QWidget;
+#include "core/SavedWindowState.h"
+
 class QMainWindow;
-class XmlStateDocument;
 
 // The ids under which windows are saved as "WindowTypeId"; they are part of the file format.
 enum SaveableWindowType
@@ -20,8 +20,20 @@ enum SaveableWindowType
 // A child window that goes into layouts and projects. Every live one is in a list in creation
 // order, which is also the order of windows in saved layouts.
 //
-// A window's save() starts with writeWindowTypeId, writeWindowTitle and writeVersionNumber;
-// its load() starts with readVersionNumber. Both work on the element the caller made current.
+// A window knows no file form. What it saves is a plain record, and each file form has its own
+// serialiser of that record. A new window kind plugs in like this:
+//   1. a `<Kind>State` struct beside the window (views/<kind>/<Kind>State.h) with a
+//      SavedWindowHeader, a WindowGeometryState and the window's own values as plain data;
+//   2. on the window, `void captureState(<Kind>State&)` filling the record from the live window
+//      (header from windowTypeId(), windowTitle() and versionNumber(); captureGeometry) and
+//      `void applyState(const <Kind>State&)` making the window show it: queries run, values
+//      set with the widgets' signals blocked, and one recomputation and redraw at the end;
+//   3. an XML serialiser writing and reading the record (XmlWindowStates::writeHeader first,
+//      then the keys in file order), registered for the type id with
+//      XmlWindowStates::registerKind<Window, <Kind>State>(typeId, &write, &read) where the
+//      build installs its serialisers (builds/newest/XmlViewStates.cpp); a stream form of an
+//      earlier build registers its own serialiser of the same record;
+//   4. a creator registered with WindowFactories under the same type id.
 class ISaveableWindow
 {
 public:
@@ -30,29 +42,17 @@ public:
     ISaveableWindow(const ISaveableWindow&) = delete;
     ISaveableWindow& operator=(const ISaveableWindow&) = delete;
 
-    virtual void save(XmlStateDocument& document) = 0;
-    virtual void load(XmlStateDocument& document) = 0;
     virtual int windowTypeId() = 0;
     // The version of the window's saved form; 0 for every window so far.
     virtual int versionNumber() = 0;
 
     static ISaveableWindow* firstWindow() { return s_firstWindow; }
 
-    void writeWindowTypeId(XmlStateDocument& document);
-    // The window passes its own widget: this interface is not a QWidget.
-    static void writeWindowTitle(XmlStateDocument& document, QWidget* window);
-    void writeVersionNumber(XmlStateDocument& document);
-    // "Unknown window title" when the title was not saved.
-    static QString readWindowTitle(XmlStateDocument& document);
-    // -1 when not saved.
-    static void readWindowTypeId(XmlStateDocument& document, int& id);
-    static void readVersionNumber(XmlStateDocument& document, int& version);
-
-    // "geo_data" and "layout_data": the window's geometry (that of its workspace frame while it
-    // is in the workspace, since the frame carries position and size) and its dock and tool
-    // bar state (version 0).
-    static void writeGeometry(XmlStateDocument& document, QMainWindow* window);
-    static void readGeometry(XmlStateDocument& document, QMainWindow* window);
+    // The window's geometry (that of its workspace frame while it is in the workspace, since
+    // the frame carries position and size) and its dock and tool bar state (version 0).
+    static void captureGeometry(QMainWindow* window, WindowGeometryState& state);
+    // Damaged geometry or dock state (from a file) is skipped: Qt crashes or spins on it.
+    static void applyGeometry(QMainWindow* window, const WindowGeometryState& state);
 
     // Head of the live-window list; maintained by the constructor and destructor only.
     static ISaveableWindow* s_firstWindow;

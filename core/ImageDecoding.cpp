@@ -1,6 +1,8 @@
 #include "core/ImageDecoding.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QModelIndex>
@@ -16,6 +18,39 @@ bool isDecodableImageSize(const QSize& size)
     return qint64(size.width()) * size.height() * 4 <= MaxDecodedImageBytes;
 }
 
+namespace {
+QString sizeRefusal(const QSize& size)
+{
+    // Formats that cannot tell their size before decoding are read as they are; every format
+    // Qt ships reports it from the header.
+    if (!size.isValid() || isDecodableImageSize(size))
+        return QString();
+    return QString("Image of %1 x %2 pixels is too large to decode")
+        .arg(size.width())
+        .arg(size.height());
+}
+}
+
+namespace {
+bool decodeWithLimits(QImageReader& reader, QImage& image, QString* error)
+{
+    const QString refusal = sizeRefusal(reader.size());
+    if (!refusal.isEmpty()) {
+        if (error)
+            *error = refusal;
+        return false;
+    }
+    QImage decoded;
+    if (!reader.read(&decoded)) {
+        if (error)
+            *error = reader.errorString();
+        return false;
+    }
+    image = decoded;
+    return true;
+}
+}
+
 bool decodeImageBytes(const QByteArray& bytes, QImage& image, QString* error)
 {
     QByteArray data = bytes; // shared, never written: the buffer is read-only
@@ -26,16 +61,27 @@ bool decodeImageBytes(const QByteArray& bytes, QImage& image, QString* error)
         return false;
     }
     QImageReader reader(&buffer);
-    // Formats that cannot tell their size before decoding are read as they are; every format
-    // Qt ships reports it from the header.
-    const QSize size = reader.size();
-    if (size.isValid() && !isDecodableImageSize(size)) {
+    return decodeWithLimits(reader, image, error);
+}
+
+QString imageFileRefusal(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("It is not a regular file");
+    QImageReader reader(path);
+    return sizeRefusal(reader.size());
+}
+
+bool decodeImageFile(const QString& path, QImage& image, QString* error)
+{
+    const QString refusal = imageFileRefusal(path);
+    if (!refusal.isEmpty()) {
         if (error)
-            *error = QString("Image of %1 x %2 pixels is too large to decode")
-                         .arg(size.width())
-                         .arg(size.height());
+            *error = refusal;
         return false;
     }
+    QImageReader reader(path);
     QImage decoded;
     if (!reader.read(&decoded)) {
         if (error)

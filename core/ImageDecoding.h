@@ -21,6 +21,13 @@ bool isDecodableImageSize(const QSize& size);
 // `error` is given, says why.
 bool decodeImageBytes(const QByteArray& bytes, QImage& image, QString* error = nullptr);
 
+// Why the image file at `path` must not be decoded (empty when it may): anything but a regular
+// file (a FIFO would block the read), or a size in its header beyond the limits above.
+QString imageFileRefusal(const QString& path);
+// Decodes the image file at `path` unless it is refused; on failure leaves `image` untouched
+// and says why.
+bool decodeImageFile(const QString& path, QImage& image, QString* error = nullptr);
+
 // Decodes the display value of a cell when it is a byte array; false (image untouched) for any
 // other value and for bytes that are no image.
 bool loadImageFromIndex(const QModelIndex& index, QImage& image);

@@ -1,5 +1,7 @@
 #include "core/PostfixTickDefinition.h"
 
+#include "core/SqliteColumnView.h"
+
 #include "core/QSqlQueryModelFetchAll.h"
 #include "core/StateReader.h"
 #include "core/StateWriter.h"
@@ -78,25 +80,32 @@ bool PostfixTickDefinition::resolveColumns(QSqlQueryModel* model)
 
 bool PostfixTickDefinition::valuesDiffer(QSqlQueryModel* model, int rowA, int rowB, int column)
 {
-    const QVariant a = model->data(model->index(rowA, column));
-    const QVariant b = model->data(model->index(rowB, column));
-    // QVariant's own == converts between types (1 equals "1"); a tick compares stored values.
-    if (a.userType() != b.userType() || a.isNull() != b.isNull())
-        return true;
-    if (a.isNull())
-        return false;
-    return !(a == b);
+    // A tick compares stored values: type, null flag and value.
+    return !ColumnView(model, column).sameCell(rowA, rowB);
 }
 
 bool PostfixTickDefinition::evaluate(QSqlQueryModel* model, int rowA, int rowB) const
 {
+    QHash<int, ColumnView> views;
+    return evaluate(model, rowA, rowB, views);
+}
+
+bool PostfixTickDefinition::evaluate(QSqlQueryModel* model, int rowA, int rowB,
+    QHash<int, ColumnView>& views) const
+{
     QList<TickToken> work = m_tokens;
+    auto differ = [&](int column) {
+        auto view = views.find(column);
+        if (view == views.end())
+            view = views.insert(column, ColumnView(model, column));
+        return !view->sameCell(rowA, rowB);
+    };
     auto evaluateUnary = [&](int index) {
         TickToken& token = work[index];
         if (token.type == TokenChanged) {
-            token.type = valuesDiffer(model, rowA, rowB, token.column) ? TokenTrue : TokenFalse;
+            token.type = differ(token.column) ? TokenTrue : TokenFalse;
         } else if (token.type == TokenSame) {
-            token.type = valuesDiffer(model, rowA, rowB, token.column) ? TokenFalse : TokenTrue;
+            token.type = differ(token.column) ? TokenFalse : TokenTrue;
         }
     };
 
@@ -148,8 +157,10 @@ int PostfixTickDefinition::findTickRow(QSqlQueryModel* model, int row, bool forw
     if (row < 0 || row >= count)
         return -1;
     const int end = forward ? count : -1;
+    // The column views are made once for the whole walk.
+    QHash<int, ColumnView> views;
     int e = row + step;
-    while (e != end && !evaluate(model, e, row))
+    while (e != end && !evaluate(model, e, row, views))
         e += step;
     return e - step;
 }

@@ -1,8 +1,10 @@
 #pragma once
+#include <QHash>
 #include <QList>
 #include <QString>
 
 class QSqlQueryModel;
+class ColumnView;
 class StateReader;
 class StateWriter;
 
@@ -43,6 +45,8 @@ public:
 
     // The truth of the definition between two rows; operands are read only when needed.
     bool evaluate(QSqlQueryModel* model, int rowA, int rowB) const;
+    // The same with the column views kept between calls.
+    bool evaluate(QSqlQueryModel* model, int rowA, int rowB, QHash<int, ColumnView>& views) const;
 
     // The last row, walking from `row` in the given direction, that still belongs to its tick.
     int findTickRow(QSqlQueryModel* model, int row, bool forward) const;

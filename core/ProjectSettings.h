@@ -18,7 +18,8 @@ struct ProjectSettings
     QString postfixTickDefinition;
 
     void setDefaults();
-    // The "LumivaneSettings" element's keys, in the current element.
+    // The "LumivaneSettings" element's keys, in the current element (defined with the XML
+    // document, in lv_xml).
     void write(XmlStateDocument& document) const;
     void read(XmlStateDocument& document);
 

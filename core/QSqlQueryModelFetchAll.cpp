@@ -1,5 +1,8 @@
 #include "core/QSqlQueryModelFetchAll.h"
 
+#include "core/SqliteResult.h"
+
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 QSqlQueryModelFetchAll::QSqlQueryModelFetchAll(QObject* parent)
@@ -8,6 +11,47 @@ QSqlQueryModelFetchAll::QSqlQueryModelFetchAll(QObject* parent)
 }
 
 QSqlQueryModelFetchAll::~QSqlQueryModelFetchAll() = default;
+
+void QSqlQueryModelFetchAll::fetchMore(const QModelIndex& parent)
+{
+    QSqlQueryModel::fetchMore(parent);
+    const QSqlQuery current = query();
+    const QSqlError error = fetchError(this);
+    if (error.isValid() && m_reportedResult != current.result()) {
+        m_reportedResult = current.result();
+        emit fetchFailed(error);
+    }
+}
+
+QSqlError fetchError(const QSqlQueryModel* model)
+{
+    if (!model)
+        return QSqlError();
+    // A statement that fails while stepping keeps its error on the query, not on the model.
+    const QSqlQuery query = model->query();
+    if (!query.isActive())
+        return QSqlError();
+    return query.lastError();
+}
+
+bool readAheadToEnd(QSqlQueryModel* model, QSqlError* error)
+{
+    if (SqliteResult* result = SqliteResult::of(model))
+        result->fetchRemaining();
+    const QSqlError failure = fetchError(model);
+    if (failure.isValid() && error)
+        *error = failure;
+    return !failure.isValid();
+}
+
+bool fetchAll(QSqlQueryModel* model, QSqlError* error)
+{
+    rowCountFetchAll(model);
+    const QSqlError failure = fetchError(model);
+    if (failure.isValid() && error)
+        *error = failure;
+    return !failure.isValid();
+}
 
 namespace {
 // Fetches one batch; false when the row count did not grow, so that a driver that keeps
@@ -24,6 +68,9 @@ int rowCountFetchAll(QSqlQueryModel* model)
 {
     if (!model || model->rowCount() == 0)
         return 0;
+    // Our own driver steps to the end in one go; the model then only counts stored rows.
+    if (SqliteResult* result = SqliteResult::of(model))
+        result->fetchRemaining();
     while (model->canFetchMore() && fetchBatch(model)) { }
     return model->rowCount();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QSqlError>
 #include <QSqlQueryModel>
 #include <QString>
 
@@ -11,10 +12,33 @@ class QSqlQueryModelFetchAll : public QSqlQueryModel
 public:
     explicit QSqlQueryModelFetchAll(QObject* parent = nullptr);
     ~QSqlQueryModelFetchAll() override;
+
+    void fetchMore(const QModelIndex& parent = QModelIndex()) override;
+
+signals:
+    // Fetching stopped on an error, so the rows present are not the whole result. Sent once
+    // per query, also when a view fetches lazily.
+    void fetchFailed(const QSqlError& error);
+
+private:
+    const void* m_reportedResult = nullptr;
 };
 
-// Number of rows once every row has been fetched.
+// Number of rows once every row has been fetched (possibly fewer when fetching failed: see
+// fetchAll and fetchError).
 int rowCountFetchAll(QSqlQueryModel* model);
+
+// Fetches every row. False when fetching stopped on an error, which then goes to `error`:
+// the rows present are only part of the result.
+bool fetchAll(QSqlQueryModel* model, QSqlError* error = nullptr);
+
+// The error that stopped fetching the model's rows so far; no error when none did.
+QSqlError fetchError(const QSqlQueryModel* model);
+
+// Reads the rest of the result where that leaves the model's lazily fetched row count as it is
+// (the program's own driver keeps the rows for the model), then tells whether fetching met an
+// error so far. With other drivers only the rows fetched already are checked.
+bool readAheadToEnd(QSqlQueryModel* model, QSqlError* error = nullptr);
 
 // Fetches until at least `rows` rows are present or nothing more comes; returns the rows present.
 int fetchUntil(QSqlQueryModel* model, int rows);

@@ -10,8 +10,8 @@ QStringList split(const QString& text)
         int end = text.indexOf(QLatin1Char(';'), start);
         end = end < 0 ? text.size() : end + 1;
         const QString piece = text.mid(start, end - start);
-        if (isStatement(piece))
-            statements << normalise(piece);
+        if (!isBlank(piece))
+            statements << (isStatement(piece) ? normalise(piece) : normaliseComment(piece));
         start = end;
     }
     return statements;
@@ -38,6 +38,15 @@ bool isStatement(const QString& text)
     return false;
 }
 
+bool isBlank(const QString& text)
+{
+    for (const QChar c : text) {
+        if (!c.isSpace() && c != QLatin1Char(';'))
+            return false;
+    }
+    return true;
+}
+
 QString normalise(const QString& statement)
 {
     QString s = statement;
@@ -53,6 +62,16 @@ QString normalise(const QString& statement)
         if (!lastLine.contains(QLatin1String("--")))
             s = body + QLatin1Char(';');
     }
+    return s;
+}
+
+QString normaliseComment(const QString& piece)
+{
+    QString s = piece;
+    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    while (!s.isEmpty() && s.at(s.size() - 1).isSpace())
+        s.chop(1);
     return s;
 }
 

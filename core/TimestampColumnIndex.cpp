@@ -1,6 +1,7 @@
 #include "core/TimestampColumnIndex.h"
 
 #include "core/QSqlQueryModelFetchAll.h"
+#include "core/SqliteColumnView.h"
 
 #include <QSqlQueryModel>
 #include <QtGlobal>
@@ -32,8 +33,9 @@ bool findRowsAtTimestampWalk(QSqlQueryModel* model, int column, double t, int& f
         return false;
 
     const int n = rowCountFetchAll(model);
-    auto isNull = [&](int row) { return model->data(model->index(row, column)).isNull(); };
-    auto valueOf = [&](int row) { return model->data(model->index(row, column)).toDouble(); };
+    const ColumnView cells(model, column);
+    auto isNull = [&](int row) { return cells.isNull(row); };
+    auto valueOf = [&](int row) { return cells.toDouble(row); };
 
     int r = interpolatedStartRow(n, t, first, last);
     while (isNull(r)) {
@@ -148,10 +150,10 @@ void TimestampColumnIndex::build(QSqlQueryModel* model, int column, int rows)
     m_rows = rows;
     m_built = true;
     m_values.reserve(static_cast<size_t>(rows));
+    const ColumnView cells(model, column);
     for (int row = 0; row < rows; ++row) {
-        const QVariant cell = model->data(model->index(row, column));
         bool ok = false;
-        const double value = cell.isNull() ? 0 : cell.toDouble(&ok);
+        const double value = cells.isNull(row) ? 0 : cells.toDouble(row, &ok);
         // Null or non-numeric cells and unsorted values are left to the walk, whose
         // result on them follows no simple rule.
         if (!ok || std::isnan(value) || (!m_values.empty() && value < m_values.back())) {

@@ -5,7 +5,7 @@
 namespace {
 struct Entry
 {
-    WindowFactories::Creator creator;
+    WindowFactories::SeededCreator creator;
     WindowFactories::TitleSuffix titleSuffix;
 };
 
@@ -22,6 +22,16 @@ void WindowFactories::registerCreator(int typeId, Creator creator, TitleSuffix t
         unregisterCreator(typeId);
         return;
     }
+    registerCreator(
+        typeId, [creator](const WindowSeed&) { return creator(); }, std::move(titleSuffix));
+}
+
+void WindowFactories::registerCreator(int typeId, SeededCreator creator, TitleSuffix titleSuffix)
+{
+    if (!creator) {
+        unregisterCreator(typeId);
+        return;
+    }
     registry().insert(typeId, Entry { std::move(creator), std::move(titleSuffix) });
 }
 
@@ -29,14 +39,14 @@ void WindowFactories::unregisterCreator(int typeId) { registry().remove(typeId);
 
 bool WindowFactories::hasCreator(int typeId) { return registry().contains(typeId); }
 
-ISaveableWindow* WindowFactories::create(int typeId)
+ISaveableWindow* WindowFactories::create(int typeId, const WindowSeed& seed)
 {
     const auto it = registry().constFind(typeId);
     if (it == registry().constEnd())
         return nullptr;
     // A copy, so that a creator that registers others does not run from a replaced entry.
-    const Creator creator = it->creator;
-    return creator();
+    const SeededCreator creator = it->creator;
+    return creator(seed);
 }
 
 QString WindowFactories::titleSuffix(int typeId, ISaveableWindow* window)

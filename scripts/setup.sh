@@ -6,7 +6,7 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config
   qtbase5-dev libqt5opengl5-dev libqt5sql5-sqlite qt5-image-formats-plugins
   libqwt-qt5-dev libglew-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
-  xvfb xauth imagemagick fonts-dejavu-core libbenchmark-dev libsqlite3-dev sqlite3
+  xvfb xauth x11-utils imagemagick fonts-dejavu-core libbenchmark-dev libsqlite3-dev sqlite3
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -2,7 +2,7 @@
 
 #include "core/AnimatedModel.h"
 #include "core/QSqlQueryModelFetchAll.h"
-#include "core/XmlStateDocument.h"
+#include "core/xml/XmlStateDocument.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -54,8 +54,8 @@ private:
     QList<AnimatedModel*> registry()
     {
         QList<AnimatedModel*> list;
-        for (AnimatedModel* m = AnimatedModel::firstInstance(); m; m = m->nextInstance)
-            list << m;
+        for (AnimatedRowSet* m = AnimatedRowSet::firstRegistered(); m; m = m->nextRegistered())
+            list << static_cast<AnimatedModel*>(m);
         return list;
     }
 

@@ -148,21 +148,29 @@ void TestCoreColorCombo::moreAddsUserColors()
 void TestCoreColorCombo::cancelKeepsSelection_data()
 {
     QTest::addColumn<int>("activatedBefore"); // -1: the user has activated nothing yet
+    QTest::addColumn<int>("setByProgram"); // -1: none; else made current without activation
     QTest::addColumn<int>("expectedIndex");
-    QTest::newRow("nothing activated yet") << -1 << 0;
-    QTest::newRow("after activating Dark red") << 2 << 2;
+    QTest::addColumn<bool>("emitsLastColor");
+    QTest::newRow("nothing activated yet") << -1 << -1 << 0 << false;
+    QTest::newRow("nothing activated, Blue current") << -1 << 5 << 5 << false;
+    QTest::newRow("after activating Dark red") << 2 << -1 << 2 << true;
+    QTest::newRow("Dark red activated, Blue current") << 2 << 5 << 2 << true;
 }
 
 void TestCoreColorCombo::cancelKeepsSelection()
 {
     QFETCH(int, activatedBefore);
+    QFETCH(int, setByProgram);
     QFETCH(int, expectedIndex);
+    QFETCH(bool, emitsLastColor);
     ScriptedPrompts prompts;
     prompts.answerColor(QColor()); // cancelled
     QtColorComboBox box;
     populateStandardColors(&box);
     if (activatedBefore >= 0)
         activateByKeyboard(box, activatedBefore);
+    if (setByProgram >= 0)
+        box.setCurrentIndex(setByProgram);
     const QColor before = box.lastColor();
     QSignalSpy spy(&box, SIGNAL(activated(QColor)));
 
@@ -172,7 +180,10 @@ void TestCoreColorCombo::cancelKeepsSelection()
     QCOMPARE(box.count(), 18);
     QCOMPARE(box.currentIndex(), expectedIndex);
     QCOMPARE(box.lastColor(), before);
-    QCOMPARE(spy.count(), 0); // in particular no invalid colour
+    // The last activated colour is reported again; an invalid colour never is.
+    QCOMPARE(spy.count(), emitsLastColor ? 1 : 0);
+    if (emitsLastColor)
+        QCOMPARE(spy[0][0].value<QColor>(), before);
 }
 
 void TestCoreColorCombo::activatingColorItem()

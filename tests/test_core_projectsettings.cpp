@@ -2,7 +2,7 @@
 
 #include "core/ProjectSettings.h"
 #include "core/WindowFactories.h"
-#include "core/XmlStateDocument.h"
+#include "core/xml/XmlStateDocument.h"
 
 namespace {
 ProjectSettings customSettings()
@@ -143,6 +143,21 @@ void TestProjectSettings::windowFactories()
     QVERIFY(!WindowFactories::hasCreator(-7));
     QVERIFY(!WindowFactories::create(-7));
     QCOMPARE(made, 1);
+
+    // A seeded creator gets the seed it is called with; the plain creator form ignores it.
+    WindowSeed received;
+    WindowFactories::registerCreator(-7, [&received](const WindowSeed& seed) -> ISaveableWindow* {
+        received = seed;
+        return nullptr;
+    });
+    WindowFactories::create(-7, WindowSeed { "Table", "SELECT 1", "/logs/a.sqlite" });
+    QCOMPARE(received.titleBase, QString("Table"));
+    QCOMPARE(received.queries(), QStringList("SELECT 1"));
+    QCOMPARE(received.databases(), QStringList("/logs/a.sqlite"));
+    WindowFactories::create(-7);
+    QVERIFY(received.queries().isEmpty());
+    QVERIFY(received.databases().isEmpty());
+    WindowFactories::unregisterCreator(-7);
 }
 
 LV_TEST_MAIN(TestProjectSettings)

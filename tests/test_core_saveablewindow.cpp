@@ -2,10 +2,29 @@
 #include <QWidget>
 
 #include "core/ISaveableWindow.h"
-#include "core/XmlStateDocument.h"
+#include "core/xml/XmlStateDocument.h"
+#include "core/xml/XmlWindowStates.h"
 #include "support/TestSupport.h"
 
 namespace {
+
+struct FakeState
+{
+    SavedWindowHeader header;
+    QString note;
+};
+
+void writeFake(XmlStateDocument& document, const FakeState& state)
+{
+    XmlWindowStates::writeHeader(document, state.header);
+    document.writeString("note", state.note);
+}
+
+void readFake(XmlStateDocument& document, FakeState& state)
+{
+    XmlWindowStates::readVersionNumber(document, state.header.version);
+    document.readString("note", state.note, "");
+}
 
 // The smallest saveable window: the header, then one key of its own.
 class FakeWindow : public QWidget, public ISaveableWindow
@@ -17,17 +36,15 @@ public:
         setWindowTitle(title);
     }
 
-    void save(XmlStateDocument& document) override
+    void captureState(FakeState& state)
     {
-        writeWindowTypeId(document);
-        writeWindowTitle(document, this);
-        writeVersionNumber(document);
-        document.writeString("note", note);
+        state.header = SavedWindowHeader { windowTypeId(), windowTitle(), versionNumber() };
+        state.note = note;
     }
-    void load(XmlStateDocument& document) override
+    void applyState(const FakeState& state)
     {
-        readVersionNumber(document, loadedVersion);
-        document.readString("note", note, "");
+        loadedVersion = state.header.version;
+        note = state.note;
     }
     int windowTypeId() override { return m_typeId; }
     int versionNumber() override { return 0; }
@@ -100,7 +117,8 @@ void TestCoreSaveableWindow::headerRoundTrip()
         window.note = "own state";
         XmlStateDocument document("Layout");
         document.setCurrent(document.createChild("SaveableWindow"));
-        window.save(document);
+        XmlWindowStates::registerKind<FakeWindow, FakeState>(TableWindowType, &writeFake, &readFake);
+        QVERIFY(XmlWindowStates::save(window, document));
         QVERIFY(document.saveFile(file));
     }
 
@@ -120,26 +138,32 @@ void TestCoreSaveableWindow::headerRoundTrip()
     QVERIFY(document.loadFile(file));
     QVERIFY(document.firstChild("SaveableWindow"));
     int id = -2;
-    ISaveableWindow::readWindowTypeId(document, id);
+    XmlWindowStates::readWindowTypeId(document, id);
     QCOMPARE(id, int(TableWindowType));
-    QCOMPARE(ISaveableWindow::readWindowTitle(document), QString("Table 3: select * from t"));
+    QCOMPARE(XmlWindowStates::readWindowTitle(document), QString("Table 3: select * from t"));
     FakeWindow loaded("fresh");
-    loaded.load(document);
+    QVERIFY(XmlWindowStates::load(loaded, document));
     QCOMPARE(loaded.loadedVersion, 0);
     QCOMPARE(loaded.note, QString("own state"));
 }
 
 void TestCoreSaveableWindow::missingHeaderKeys()
 {
+    // A kind without a serialiser writes nothing.
+    FakeWindow unknown("unknown", 77);
+    XmlStateDocument empty("Layout");
+    QVERIFY(!XmlWindowStates::save(unknown, empty));
+    QVERIFY(empty.current().firstChildElement().isNull());
+
     XmlStateDocument document("Layout");
     document.setCurrent(document.createChild("SaveableWindow"));
     int id = 7;
     int version = 7;
-    ISaveableWindow::readWindowTypeId(document, id);
-    ISaveableWindow::readVersionNumber(document, version);
+    XmlWindowStates::readWindowTypeId(document, id);
+    XmlWindowStates::readVersionNumber(document, version);
     QCOMPARE(id, -1);
     QCOMPARE(version, -1);
-    QCOMPARE(ISaveableWindow::readWindowTitle(document), QString("Unknown window title"));
+    QCOMPARE(XmlWindowStates::readWindowTitle(document), QString("Unknown window title"));
 }
 
 LV_TEST_MAIN(TestCoreSaveableWindow)

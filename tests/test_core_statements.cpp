@@ -31,10 +31,16 @@ void TestCoreStatements::split_data()
     QTest::newRow("empty pieces between ;") << ";;SELECT 1;;;" << QStringList { "SELECT 1;" };
     QTest::newRow("; completed on its own line") << "SELECT 1\n;\nSELECT 2\n;"
                                                  << QStringList { "SELECT 1;", "SELECT 2;" };
+    // Comments are what the user wrote: they are kept as pieces of their own, with what led
+    // them, so that appending each to the text before it gives the text back.
     QTest::newRow("trailing line comment") << "SELECT 1; -- done\n"
-                                           << QStringList { "SELECT 1;" };
-    QTest::newRow("trailing block comment") << "SELECT 1;\n/* a,\n b */"
-                                            << QStringList { "SELECT 1;" };
+                                           << QStringList { "SELECT 1;", " -- done" };
+    QTest::newRow("trailing block comment") << "SELECT 1;\r\n/* a,\r\n b */"
+                                            << QStringList { "SELECT 1;", "\n/* a,\n b */" };
+    QTest::newRow("comments only") << "\n-- first\n-- second\n"
+                                   << QStringList { "\n-- first\n-- second" };
+    QTest::newRow("comment between ;") << "SELECT 1; /* x */; SELECT 2;"
+                                       << QStringList { "SELECT 1;", " /* x */;", "SELECT 2;" };
     QTest::newRow("comment before a statement is kept") << "-- why\nSELECT 1;"
                                                         << QStringList { "-- why\nSELECT 1;" };
     QTest::newRow("; not joined into a -- comment") << "SELECT 1 -- note\n;"
@@ -54,18 +60,29 @@ void TestCoreStatements::split()
 // must split into the same statements again.
 void TestCoreStatements::splitIsStableOnItsOwnOutput()
 {
-    const QString text = "  SELECT a\r\n FROM t ;\n\nSELECT 2 -- x\n;SELECT 3\n";
+    const QString text = "-- head\n  SELECT a\r\n FROM t ; -- why\n\nSELECT 2 -- x\n; /* y */;"
+                         "SELECT 3\n";
     const QStringList first = StatementSplitter::split(text);
+    // Comment pieces go on where the text before them ends.
     QStringList paragraphs;
     for (const QString& s : first) {
+        if (!StatementSplitter::isStatement(s) && !paragraphs.isEmpty()) {
+            paragraphs.last() += s;
+            continue;
+        }
         paragraphs << s;
-        if (!s.endsWith(';'))
+        if (StatementSplitter::isStatement(s) && !s.endsWith(';'))
             paragraphs << ";";
     }
     const QStringList second = StatementSplitter::split(paragraphs.join('\n'));
     QCOMPARE(second.size(), first.size());
-    for (int i = 0; i < first.size(); ++i)
-        QCOMPARE(StatementSplitter::comparisonKey(second.at(i)), StatementSplitter::comparisonKey(first.at(i)));
+    for (int i = 0; i < first.size(); ++i) {
+        QCOMPARE(StatementSplitter::isStatement(second.at(i)), StatementSplitter::isStatement(first.at(i)));
+        if (StatementSplitter::isStatement(first.at(i)))
+            QCOMPARE(StatementSplitter::comparisonKey(second.at(i)), StatementSplitter::comparisonKey(first.at(i)));
+        else
+            QCOMPARE(second.at(i), first.at(i));
+    }
 }
 
 void TestCoreStatements::comparisonKey_data()

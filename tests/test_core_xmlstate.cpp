@@ -16,11 +16,28 @@
 #include <signal.h>
 #include <sys/resource.h>
 
-#include "core/XmlStateDocument.h"
+#include "core/xml/XmlStateDocument.h"
 #include "support/TestSupport.h"
+#include "core/ColorItemsState.h"
 #include "widgets/QtColorComboBox.h"
 
 namespace {
+
+// The colour box saves through its state record.
+void writeColorBox(XmlStateDocument& document, const QString& key, const QtColorComboBox* box)
+{
+    ColorItemsState state;
+    box->captureState(state);
+    document.writeColorItems(key, state);
+}
+
+void readColorBox(XmlStateDocument& document, const QString& key, QtColorComboBox* box,
+    bool keepIfMissing)
+{
+    ColorItemsState state;
+    if (document.readColorItems(key, state) || !keepIfMissing)
+        box->applyState(state);
+}
 
 using Step = std::function<void(XmlStateDocument&)>;
 
@@ -350,7 +367,7 @@ const QVector<MissingCase>& missingCases()
         { "colour box refilled", [](XmlStateDocument& d) {
              QtColorComboBox box;
              box.insertColorItem(0, QColor(1, 2, 3), "Mine");
-             d.readColorComboBox("k", &box, false);
+             readColorBox(d, "k", &box, false);
              QCOMPARE(box.count(), 18);
              QCOMPARE(box.colorItemCount(), 17);
              QCOMPARE(box.itemText(0), QString("Black"));
@@ -360,7 +377,7 @@ const QVector<MissingCase>& missingCases()
         { "colour box kept", [](XmlStateDocument& d) {
              QtColorComboBox box;
              box.insertColorItem(0, QColor(1, 2, 3), "Mine");
-             d.readColorComboBox("k", &box, true);
+             readColorBox(d, "k", &box, true);
              QCOMPARE(box.count(), 1);
              QCOMPARE(box.itemText(0), QString("Mine"));
          } },
@@ -587,7 +604,7 @@ void TestCoreXmlState::colorComboRoundTrip()
     box.setCurrentIndex(3);
 
     XmlStateDocument written("State");
-    written.writeColorComboBox("colors", &box);
+    writeColorBox(written, "colors", &box);
     const QString file = path("colors.xml");
     QVERIFY(written.saveFile(file));
 
@@ -606,7 +623,7 @@ void TestCoreXmlState::colorComboRoundTrip()
     QtColorComboBox fresh;
     fresh.insertColorItem(0, Qt::red, "Stale");
     fresh.setMoreEntryShown(true);
-    read.readColorComboBox("colors", &fresh, false);
+    readColorBox(read, "colors", &fresh, false);
 
     QCOMPARE(fresh.count(), 19);
     QCOMPARE(fresh.colorItemCount(), 18);
@@ -625,7 +642,7 @@ void TestCoreXmlState::colorComboRoundTrip()
     item.setAttribute("color", "not a colour");
     item.setAttribute("itemText", "Odd");
     colors.appendChild(item);
-    odd.readColorComboBox("colors", &fresh, false);
+    readColorBox(odd, "colors", &fresh, false);
     QCOMPARE(fresh.count(), 2);
     QCOMPARE(fresh.itemText(0), QString("Odd"));
     QVERIFY(!fresh.colorAt(0).isValid());

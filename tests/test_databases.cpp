@@ -70,6 +70,8 @@ private slots:
     void failures_data();
     void failures();
     void failedLoadCanBeRetried();
+    void pathsAreNotReadAsUriParts_data();
+    void pathsAreNotReadAsUriParts();
     void knownColumnsKeepCurrent();
     void unloadDialogCancelled();
     void databaseForQuery_data();
@@ -89,12 +91,14 @@ void TestDatabases::init()
     m_prompts.reset(new ScriptedPrompts);
     m_window.reset(new Lumivane);
     g_mainWindow = m_window.get();
+    WindowHost::setInstance(m_window.get());
     m_prompts->asked.clear();
 }
 
 void TestDatabases::cleanup()
 {
     g_mainWindow = nullptr;
+    WindowHost::setInstance(nullptr);
     if (m_window) {
         for (const QString& db : QStringList(m_window->databases()))
             m_window->unloadDatabase(db);
@@ -108,7 +112,11 @@ void TestDatabases::quoting_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("quoted");
-    QTest::newRow("plain") << "functionCalls" << "\"functionCalls\"";
+    QTest::newRow("plain") << "functionCalls" << "functionCalls";
+    QTest::newRow("underscore and digits") << "_t2_x9" << "_t2_x9";
+    QTest::newRow("leading digit") << "2d" << "\"2d\"";
+    QTest::newRow("keyword in capitals") << "SELECT" << "\"SELECT\"";
+    QTest::newRow("non-ASCII letter") << "gr\u00f6\u00dfe" << "\"gr\u00f6\u00dfe\"";
     QTest::newRow("blank") << "weird table" << "\"weird table\"";
     QTest::newRow("quotes doubled") << "a\"b\"\"" << "\"a\"\"b\"\"\"\"\"";
     QTest::newRow("keyword") << "order" << "\"order\"";
@@ -167,9 +175,12 @@ void TestDatabases::loadTwoAndUnloadOne()
     QCOMPARE(m_window->timestampColumnName(), QString("TimestampNumeric"));
     QCOMPARE(tableCount(awkward, "keep"), 1);
 
-    // Unload the logger through its dialog.
+    // Unload the logger through its dialog: no change a project keeps, though the timeline's
+    // column list is rebuilt.
+    m_window->setModified(false);
     m_prompts->answerText(logger);
     m_window->actionUnload_Database->trigger();
+    QVERIFY(!m_window->isModified());
     QCOMPARE(m_prompts->asked.size(), 3);
     const ScriptedPrompts::Asked& dialog = m_prompts->asked[2];
     QCOMPARE(dialog.kind, QString("item"));
@@ -185,8 +196,10 @@ void TestDatabases::loadTwoAndUnloadOne()
     QCOMPARE(comboItems(combo), awkwardColumns);
     QCOMPARE(combo->currentText(), QString("TimestampNumeric"));
 
-    // Unloading the last one empties the combo box.
+    // Unloading the last one empties the combo box; a modified project stays modified.
+    m_window->setModified(true);
     m_window->unloadDatabase(awkward);
+    QVERIFY(m_window->isModified());
     QCOMPARE(combo->count(), 0);
     QVERIFY(m_window->databases().isEmpty());
     QCOMPARE(m_prompts->unanswered, 0);
@@ -199,8 +212,9 @@ void TestDatabases::failures_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("textStart");
 
+    // The cause is the driver's own.
     QTest::newRow("missing file") << "missing" << int(QMessageBox::Warning) << "Can't open file"
-                                  << "Failed to open \"%1\". ";
+                                  << "Failed to open \"%1\". unable to open database file";
     QTest::newRow("text file named .sqlite")
         << "text" << int(QMessageBox::Critical) << "Can't query database tables"
         << "\"%1\" can't be queried. ";
@@ -273,6 +287,45 @@ void TestDatabases::failedLoadCanBeRetried()
     QCOMPARE(m_window->timestampColumnName(), QString("TimestampNumeric"));
 }
 
+// The file is opened through SQLite's URI form; characters with a meaning there stay part of
+// the file name.
+void TestDatabases::pathsAreNotReadAsUriParts_data()
+{
+    QTest::addColumn<QString>("name"); // the file loaded
+    QTest::addColumn<QString>("other"); // a file beside it that a misread name would reach
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("question mark") << "a?mode=ro.sqlite" << "a" << true;
+    QTest::newRow("hash") << "b#frag.sqlite" << "b" << true;
+    QTest::newRow("percent escape") << "c%41.sqlite" << "cA.sqlite" << true;
+    QTest::newRow("missing, escape names a file") << "d%41.sqlite" << "dA.sqlite" << false;
+    QTest::newRow("missing, question mark") << "e?x.sqlite" << "e" << false;
+}
+
+void TestDatabases::pathsAreNotReadAsUriParts()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, other);
+    QFETCH(bool, exists);
+    const QString file = path(name);
+    QVERIFY(TestSupport::execOnDatabase(path(other), { "CREATE TABLE other (x INTEGER)" }));
+    if (exists)
+        QVERIFY(TestSupport::writeLoggerDatabase(file));
+    QCOMPARE(m_window->loadDatabase(file), exists);
+    QCOMPARE(QFile::exists(file), exists);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files).size(), exists ? 2 : 1);
+    if (exists) {
+        // The connection, named by the path, reaches the file itself.
+        QSqlQuery query(QSqlDatabase::database(file));
+        QVERIFY(query.exec("SELECT count(*) FROM functionCalls"));
+        QVERIFY(query.next());
+        QVERIFY(query.value(0).toInt() > 0);
+    } else {
+        QCOMPARE(m_prompts->asked.size(), 1);
+        QVERIFY2(m_prompts->asked[0].text.contains("unable to open database file"),
+            qPrintable(m_prompts->asked[0].text));
+    }
+}
+
 void TestDatabases::knownColumnsKeepCurrent()
 {
     const QString first = path("first.sqlite");
@@ -311,30 +364,38 @@ void TestDatabases::databaseForQuery_data()
     QTest::addColumn<QString>("usedDatabase");
     QTest::addColumn<QStringList>("dialogItems");
     QTest::addColumn<QStringList>("loadedAfter");
+    QTest::addColumn<QString>("message"); // title of the one message box expected, if any
 
     const QString t = "SELECT TimestampNumeric FROM t";
     const QString u = "SELECT Value FROM u";
     QTest::newRow("saved database loaded and working")
         << QStringList { "a", "b" } << t << "b" << "" << true << "b" << QStringList()
-        << QStringList { "a", "b" };
+        << QStringList { "a", "b" } << QString();
     QTest::newRow("saved database not loaded, runs on one other")
         << QStringList { "a", "c" } << u << "a2" << "" << true << "c" << QStringList()
-        << QStringList { "a", "c" };
+        << QStringList { "a", "c" } << QString();
     QTest::newRow("saved database not loaded and the only one")
         << QStringList { "c" } << t << "a" << "" << true << "a" << QStringList()
-        << QStringList { "c", "a" };
+        << QStringList { "c", "a" } << QString();
     QTest::newRow("runs on two: the user picks")
         << QStringList { "a", "b", "c" } << t << "c" << "b" << true << "b"
-        << QStringList { "a", "b" } << QStringList { "a", "b", "c" };
+        << QStringList { "a", "b" } << QStringList { "a", "b", "c" } << QString();
     QTest::newRow("runs on two: cancel takes the first")
         << QStringList { "a", "b" } << t << "c" << "-" << true << "a"
-        << QStringList { "a", "b" } << QStringList { "a", "b" };
+        << QStringList { "a", "b" } << QStringList { "a", "b" } << QString();
     QTest::newRow("runs on two: typed name that is none of them")
         << QStringList { "a", "b" } << t << "c" << "elsewhere.sqlite" << false << ""
-        << QStringList { "a", "b" } << QStringList { "a", "b" };
+        << QStringList { "a", "b" } << QStringList { "a", "b" } << QString();
     QTest::newRow("runs nowhere: the saved database stays loaded")
         << QStringList { "a", "b" } << "SELECT nothing FROM nowhere" << "c" << "" << false << ""
-        << QStringList() << QStringList { "a", "b", "c" };
+        << QStringList() << QStringList { "a", "b", "c" } << QString();
+    // A missing saved database is told only when the query found no database at all.
+    QTest::newRow("saved database missing, runs on another: no message")
+        << QStringList { "a", "c" } << u << "missing" << "" << true << "c" << QStringList()
+        << QStringList { "a", "c" } << QString();
+    QTest::newRow("saved database missing, runs nowhere: its message")
+        << QStringList { "a" } << u << "missing" << "" << false << "" << QStringList()
+        << QStringList { "a" } << "Can't open file";
 }
 
 void TestDatabases::databaseForQuery()
@@ -347,6 +408,7 @@ void TestDatabases::databaseForQuery()
     QFETCH(QString, usedDatabase);
     QFETCH(QStringList, dialogItems);
     QFETCH(QStringList, loadedAfter);
+    QFETCH(QString, message);
 
     auto file = [this](const QString& name) { return path(name + ".sqlite"); };
     auto files = [&](const QStringList& names) {
@@ -379,7 +441,15 @@ void TestDatabases::databaseForQuery()
         // The project's tick definition replaces the model's own.
         QCOMPARE(model.tickDefinition(), m_window->settings().postfixTickDefinition);
     }
-    if (dialogItems.isEmpty()) {
+    if (!message.isEmpty()) {
+        QCOMPARE(m_prompts->asked.size(), 1);
+        QCOMPARE(m_prompts->asked[0].title, message);
+        QVERIFY2(m_prompts->asked[0].text.contains(file(saved)), qPrintable(m_prompts->asked[0].text));
+        // The driver's own words, and no file made where the database was.
+        QVERIFY2(m_prompts->asked[0].text.contains("unable to open database file"),
+            qPrintable(m_prompts->asked[0].text));
+        QVERIFY(!QFile::exists(file(saved)));
+    } else if (dialogItems.isEmpty()) {
         QVERIFY(m_prompts->asked.isEmpty());
     } else {
         QCOMPARE(m_prompts->asked.size(), 1);

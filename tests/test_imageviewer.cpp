@@ -2,7 +2,8 @@
 
 #include "app/Lumivane.h"
 #include "core/Workspace.h"
-#include "core/XmlStateDocument.h"
+#include "core/xml/XmlStateDocument.h"
+#include "core/xml/XmlWindowStates.h"
 #include "views/image/ImageViewer.h"
 
 #include <QAction>
@@ -413,15 +414,15 @@ private slots:
             viewer.setImage(testImage(), path);
             if (fit)
                 action(viewer, "actionFitToWindow")->trigger();
-            viewer.save(document);
+            XmlWindowStates::save(viewer, document);
         }
         QCOMPARE(keysOf(document.current()),
             (QStringList { "WindowTypeId", "WindowTitle", "VersionNumber", "geo_data",
                 "layout_data", "fitToWindowBool", "fileName" }));
         int typeId = -1;
-        ISaveableWindow::readWindowTypeId(document, typeId);
+        XmlWindowStates::readWindowTypeId(document, typeId);
         QCOMPARE(typeId, 5);
-        QCOMPARE(ISaveableWindow::readWindowTitle(document), QString("Image Viewer:7 "));
+        QCOMPARE(XmlWindowStates::readWindowTitle(document), QString("Image Viewer:7 "));
         bool savedFit = !fit;
         document.readBool("fitToWindowBool", savedFit, !fit);
         QCOMPARE(savedFit, fit);
@@ -432,7 +433,7 @@ private slots:
         ImageViewer restored;
         restored.show();
         QVERIFY(QTest::qWaitForWindowExposed(&restored));
-        restored.load(document);
+        XmlWindowStates::load(restored, document);
         QVERIFY(prompts.asked.isEmpty());
         QCOMPARE(restored.fileName(), path);
         QCOMPARE(action(restored, "actionFitToWindow")->isChecked(), fit);
@@ -462,11 +463,11 @@ private slots:
         {
             ImageViewer viewer;
             QVERIFY(viewer.loadFile(path));
-            viewer.save(document);
+            XmlWindowStates::save(viewer, document);
         }
         QVERIFY(QFile::remove(path));
         ImageViewer restored;
-        restored.load(document);
+        XmlWindowStates::load(restored, document);
         QCOMPARE(prompts.asked.size(), 1);
         QCOMPARE(prompts.asked[0].title, QString("Image Viewer"));
         QCOMPARE(prompts.asked[0].text, QString("Cannot load %1.").arg(path));
@@ -512,6 +513,7 @@ private slots:
         ScriptedPrompts prompts;
         Lumivane main;
         g_mainWindow = &main;
+        WindowHost::setInstance(&main);
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
 
@@ -546,6 +548,7 @@ private slots:
         QCOMPARE(main.workspace()->windowList().size(), 2);
         QCOMPARE(prompts.unanswered, 0);
         g_mainWindow = nullptr;
+        WindowHost::setInstance(nullptr);
     }
 
     // Inside the workspace the frame is what has a position and size.
@@ -553,6 +556,7 @@ private slots:
     {
         Lumivane main;
         g_mainWindow = &main;
+        WindowHost::setInstance(&main);
         main.resize(1000, 800);
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
@@ -564,14 +568,15 @@ private slots:
             QVERIFY(frame);
             frame->setGeometry(37, 41, 333, 222);
             saved = frame->geometry();
-            viewer->save(document);
+            XmlWindowStates::save(*viewer, document);
             delete viewer;
         }
         ImageViewer* restored = main.createImageViewer();
         QVERIFY(Workspace::frameOf(restored)->geometry() != saved);
-        restored->load(document);
+        XmlWindowStates::load(*restored, document);
         QCOMPARE(Workspace::frameOf(restored)->geometry(), saved);
         g_mainWindow = nullptr;
+        WindowHost::setInstance(nullptr);
     }
 };
 

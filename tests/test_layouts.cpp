@@ -4,12 +4,13 @@
 #include "support/TestSupport.h"
 
 #include "app/Lumivane.h"
+#include "core/AnimatedModel.h"
 #include "core/Workspace.h"
 #include "views/image/ImageViewer.h"
-#include "views/pie/PieWindow.h"
+#include "builds/newest/PieWindow.h"
 #include "views/query/QueryInputTab.h"
 #include "views/query/SQLQueryTool.h"
-#include "views/table/TableWindow.h"
+#include "builds/newest/TableWindow.h"
 #include "widgets/StartupTips.h"
 
 #include <QDomDocument>
@@ -132,7 +133,11 @@ private slots:
     void saveFaultsKeepOldFile_data();
     void saveFaultsKeepOldFile();
     void realWindowsRoundTrip();
+    void commentsSurviveByteForByte();
+    void projectFileLoadsAsLayout();
+    void missingDatabasesGiveOneMessage();
     void creatorsOfAGoneMainWindowCreateNothing();
+    void seededCreatorsRunTheSeedsQuery();
 
 private:
     FakeSaveableWindow* addFake(const QString& title, const QString& payload,
@@ -384,8 +389,6 @@ void TestLayouts::loadFaultsChangeNothing_data()
     QTest::newRow("not XML") << QByteArray("layout, but as plain text") << parseFailure;
     QTest::newRow("empty file") << QByteArray("") << parseFailure;
     QTest::newRow("truncated") << valid.left(valid.size() / 2) << parseFailure;
-    QTest::newRow("wrong root") << QByteArray(valid).replace("Layout>", "LumivaneProject>")
-                                << QStringList { "Load layout", "Error" };
     QTest::newRow("missing file") << QByteArray() << QStringList { "Load layout", "Error" };
 }
 
@@ -521,6 +524,121 @@ void TestLayouts::realWindowsRoundTrip()
     }
 }
 
+// What the user wrote in the SQL query tool comes back exactly: comments included, and a tab
+// that holds nothing but comments.
+void TestLayouts::commentsSurviveByteForByte()
+{
+    const QString first = QDir::current().absoluteFilePath("first.db");
+    const QString second = QDir::current().absoluteFilePath("second.db");
+    QVERIFY(TestSupport::writeLoggerDatabase(first, 3));
+    QVERIFY(TestSupport::writeLoggerDatabase(second, 3));
+    QVERIFY(m_main->loadDatabase(first));
+    QVERIFY(m_main->loadDatabase(second));
+    SQLQueryTool* tool = m_main->openSQLQueryTool(QStringList(), QStringList({ first, second }));
+    QVERIFY(tool);
+    tool->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(tool));
+
+    // The first tab is typed and run with Ctrl+Return; the second only typed.
+    QPlainTextEdit& statement = tool->inputTabFor(first)->editor;
+    tool->sqlEntryTabWidget->setCurrentWidget(tool->inputTabFor(first));
+    statement.setFocus();
+    QTest::keyClicks(&statement, "SELECT count(*) FROM functionCalls; -- why");
+    QTest::keyClick(&statement, Qt::Key_Return);
+    QTest::keyClicks(&statement, "/* note */");
+    QTest::keyClick(&statement, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(tool->lastRunQueries, QStringList("SELECT count(*) FROM functionCalls;"));
+    const QString statementText = statement.toPlainText();
+    QCOMPARE(statementText, QString("SELECT count(*) FROM functionCalls; -- why\n/* note */"));
+    const QString commentText = "\n  -- only a note\n/* for\n   later */";
+    tool->inputTabFor(second)->replaceText(commentText);
+
+    const QString path = QDir::current().absoluteFilePath("Layouts/comments.lvt");
+    saveLayout(path);
+    m_prompts->answerText(path);
+    m_prompts->answerButton(QMessageBox::Yes);
+    m_main->on_actionLoad_Layout_activated();
+    QCOMPARE(m_prompts->asked.last().title, QString("Layout Loaded"));
+
+    const QList<QWidget*> windows = m_main->workspace()->windowList();
+    QCOMPARE(windows.size(), 1);
+    auto* loaded = qobject_cast<SQLQueryTool*>(windows[0]);
+    QVERIFY(loaded);
+    QCOMPARE(loaded->inputTabFor(first)->editor.toPlainText().toUtf8(), statementText.toUtf8());
+    QCOMPARE(loaded->inputTabFor(second)->editor.toPlainText().toUtf8(), commentText.toUtf8());
+    // Only the statement ran.
+    QCOMPARE(loaded->lastRunQueries, QStringList("SELECT count(*) FROM functionCalls;"));
+    QCOMPARE(loaded->listWidget->count(), 0);
+}
+
+// A project holds a whole layout part: Load Layout reads its windows.
+void TestLayouts::projectFileLoadsAsLayout()
+{
+    addFake("Alpha:1 ", "a");
+    addFake("Beta:2 ", "b");
+    const QString project = QDir::current().absoluteFilePath("session.lvproj");
+    m_prompts->answerText(project);
+    m_main->on_actionSave_Project_As_activated();
+    QCOMPARE(rootOfFile(project).tagName(), QString("LumivaneProject"));
+    for (FakeSaveableWindow* fake : fakes())
+        delete fake;
+    m_prompts->asked.clear();
+
+    loadLayout(project);
+    QCOMPARE(m_prompts->titles(), QStringList({ "Load layout", "Layout Loaded" }));
+    const QList<FakeSaveableWindow*> loaded = fakes();
+    QCOMPARE(loaded.size(), 2);
+    QCOMPARE(loaded[0]->payload, QString("a"));
+    QCOMPARE(loaded[1]->payload, QString("b"));
+    QCOMPARE(m_main->mostRecentLayoutPath(), QDir::current().absolutePath());
+}
+
+// Three windows whose databases are gone give one message naming the three; a window whose
+// query runs on a loaded database instead, and a second window on a gone database, add nothing.
+void TestLayouts::missingDatabasesGiveOneMessage()
+{
+    const QString present = QDir::current().absoluteFilePath("present.db");
+    QVERIFY(TestSupport::writeLoggerDatabase(present, 3));
+    QVERIFY(m_main->loadDatabase(present));
+    const QString gone[] = { QDir::current().absoluteFilePath("gone1.db"),
+        QDir::current().absoluteFilePath("gone2.db"), QDir::current().absoluteFilePath("gone3.db"),
+        QDir::current().absoluteFilePath("moved.db") };
+    auto tableElement = [](int typeId, const QString& database, const QString& query) {
+        return QString(" <SaveableWindow>\n"
+                       "  <WindowTypeId type=\"int\" value=\"%1\"/>\n"
+                       "  <WindowTitle type=\"QString\" value=\"View:1 %2\"/>\n"
+                       "  <VersionNumber type=\"int\" value=\"0\"/>\n"
+                       "  <databaseNames type=\"QStringList\"><listItem value=\"%2\"/></databaseNames>\n"
+                       "  <queries type=\"QStringList\"><listItem value=\"%3\"/></queries>\n"
+                       " </SaveableWindow>\n")
+            .arg(typeId)
+            .arg(database, query)
+            .toUtf8();
+    };
+    const QString nowhere = "SELECT * FROM nowhere";
+    QByteArray xml = "<!DOCTYPE Lumivane1>\n<Layout>\n";
+    xml += tableElement(TableWindowType, gone[0], nowhere);
+    xml += tableElement(PieWindowType, gone[1], nowhere);
+    xml += tableElement(TableWindowType, gone[2], nowhere);
+    xml += tableElement(TableWindowType, gone[0], nowhere);
+    xml += tableElement(TableWindowType, gone[3], "SELECT * FROM functionCalls");
+    xml += "</Layout>\n";
+    const QString path = QDir::current().absoluteFilePath("Layouts/gone.lvt");
+    QVERIFY(writeFile(path, xml));
+
+    loadLayout(path);
+    QCOMPARE(m_prompts->titles(), QStringList({ "Load layout", "Can't open file", "Layout Loaded" }));
+    const QString message = m_prompts->asked[1].text;
+    QCOMPARE(message.count("Failed to open"), 3);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY2(message.contains("\"" + gone[i] + "\""), qPrintable(message));
+    QVERIFY2(!message.contains(gone[3]), qPrintable(message));
+    QCOMPARE(m_main->workspace()->windowList().size(), 5);
+    QCOMPARE(m_main->databases(), QStringList(present));
+    for (const QString& file : gone)
+        QVERIFY(!QFile::exists(file));
+}
+
 // The registry outlives a main window; its creators must not reach a deleted one.
 void TestLayouts::creatorsOfAGoneMainWindowCreateNothing()
 {
@@ -531,6 +649,30 @@ void TestLayouts::creatorsOfAGoneMainWindowCreateNothing()
         QVERIFY2(!WindowFactories::create(id), qPrintable(QString::number(id)));
     m_main->registerWindowFactories();
     QVERIFY(WindowFactories::create(ImageViewerType));
+}
+
+// A seed with a query and a database makes the view run that query before any state is read;
+// an empty seed (the XML loader's) makes an empty window.
+void TestLayouts::seededCreatorsRunTheSeedsQuery()
+{
+    const QString db = QDir::current().absoluteFilePath("logger.db");
+    QVERIFY(TestSupport::writeLoggerDatabase(db, 6));
+    QVERIFY(m_main->loadDatabase(db));
+    m_main->registerWindowFactories();
+    const QString query = "SELECT AutoTickCount FROM functionCalls";
+    for (int typeId : { TableWindowType, PieWindowType }) {
+        ISaveableWindow* seeded
+            = WindowFactories::create(typeId, WindowSeed { "Table", query, db });
+        auto* model = dynamic_cast<AnimatedModel*>(seeded);
+        QVERIFY(model);
+        QCOMPARE(model->queryText(), query);
+        QCOMPARE(model->databaseName(), db);
+        QCOMPARE(WindowFactories::titleSuffix(typeId, seeded), db);
+        auto* empty = dynamic_cast<AnimatedModel*>(WindowFactories::create(typeId));
+        QVERIFY(empty);
+        QVERIFY(empty->queryText().isEmpty());
+    }
+    QCOMPARE(m_main->workspace()->windowList().size(), 4);
 }
 
 LV_TEST_MAIN(TestLayouts)

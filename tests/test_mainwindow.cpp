@@ -95,6 +95,7 @@ void TestMainWindow::init()
     m_prompts = new ScriptedPrompts;
     m_main = new Lumivane;
     g_mainWindow = m_main;
+    WindowHost::setInstance(m_main);
     // The tips are a window of their own and would take the focus.
     for (StartupTips* tips : m_main->findChildren<StartupTips*>())
         delete tips;
@@ -111,6 +112,7 @@ void TestMainWindow::cleanup()
     delete m_main;
     m_main = nullptr;
     g_mainWindow = nullptr;
+    WindowHost::setInstance(nullptr);
     QCOMPARE(m_prompts->unanswered, 0);
     delete m_prompts;
     m_prompts = nullptr;

@@ -4,13 +4,13 @@
 #include "app/Lumivane.h"
 #include "core/Workspace.h"
 #include "views/image/ImageViewer.h"
-#include "views/pie/PieWindow.h"
+#include "builds/newest/PieWindow.h"
 #include "views/query/QueryInputTab.h"
 #include "views/query/QueryOutputTab.h"
 #include "views/query/SQLQueryTool.h"
 #include "views/query/SQLQueryToolHelp.h"
 #include "views/query/SQLQueryToolOutputTab.h"
-#include "views/table/TableWindow.h"
+#include "builds/newest/TableWindow.h"
 
 #include <QBuffer>
 #include <QPointer>
@@ -67,6 +67,8 @@ private slots:
     void repeatedActionDoesNotRunAgain();
     void failedRunStillOpensPreviousResult();
     void cloneTakesResultsShownBeforePress();
+    void cloneWithoutResultsStillOpensATool_data();
+    void cloneWithoutResultsStillOpensATool();
     void imageDoubleClickOpensViewer();
     void unavailableViewsSayThatAndOpenNothing_data();
     void unavailableViewsSayThatAndOpenNothing();
@@ -103,6 +105,7 @@ void TestOpenAs::init()
     m_prompts = new ScriptedPrompts;
     m_main = new Lumivane;
     g_mainWindow = m_main;
+    WindowHost::setInstance(m_main);
     m_main->resize(1100, 800);
     m_database = m_dataDir->filePath("run.sqlite");
     QVERIFY(TestSupport::writeLoggerDatabase(m_database, 20));
@@ -172,9 +175,6 @@ void TestOpenAs::actionsWithoutResultsWarn_data()
     QTest::newRow("Table, empty input") << "actionTable" << "";
     QTest::newRow("Pie Chart, empty input") << "actionPie_Chart" << "";
     QTest::newRow("Table, only a failing statement") << "actionTable" << "SELECT * FROM nowhere";
-    QTest::newRow("Clone, empty input") << "actionNew" << "";
-    // Clone hands over the results shown before the press: typing alone gives none.
-    QTest::newRow("Clone, unrun statement") << "actionNew" << "SELECT 1";
 }
 
 void TestOpenAs::actionsWithoutResultsWarn()
@@ -197,6 +197,39 @@ void TestOpenAs::actionsWithoutResultsWarn()
     QCOMPARE(m_prompts->asked.first().standardButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(newWindowTitles(before), QStringList());
     QCOMPARE(peekNextNumber(), number + 1);
+}
+
+void TestOpenAs::cloneWithoutResultsStillOpensATool_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QStringList>("resultTabsAfter"); // of the tool that was cloned
+    QTest::newRow("empty input") << "" << QStringList("Messages");
+    // The clone gets the results shown before the press (none); the press runs the input.
+    QTest::newRow("unrun statement") << "SELECT 1" << QStringList({ "Result 1", "Messages" });
+}
+
+void TestOpenAs::cloneWithoutResultsStillOpensATool()
+{
+    QFETCH(QString, input);
+    QFETCH(QStringList, resultTabsAfter);
+    SQLQueryTool* tool = openTool({ m_database });
+    QVERIFY(tool);
+    setInput(tool, 0, input);
+    const int before = windowCount();
+    const int number = peekNextNumber();
+
+    tool->actionNew->trigger();
+
+    QVERIFY(m_prompts->asked.isEmpty());
+    QCOMPARE(newWindowTitles(before),
+        QStringList("SQL Query Tool:" + QString::number(number + 1)));
+    auto* clone = qobject_cast<SQLQueryTool*>(lastWindow());
+    QVERIFY(clone);
+    QCOMPARE(clone->tabWidget->count(), 1);
+    QStringList tabs;
+    for (int i = 0; i < tool->tabWidget->count(); ++i)
+        tabs << tool->tabWidget->tabText(i);
+    QCOMPARE(tabs, resultTabsAfter);
 }
 
 void TestOpenAs::viewActionsOpenTitledWindows_data()
@@ -376,7 +409,7 @@ void TestOpenAs::unavailableViewsSayThatAndOpenNothing()
     QFETCH(QString, action);
     QFETCH(QString, view);
     QFETCH(int, withheld);
-    m_main->withholdResultView(Lumivane::ResultView(withheld));
+    m_main->setResultViewOpener(Lumivane::ResultView(withheld), nullptr);
     SQLQueryTool* tool = openTool({ m_database });
     QVERIFY(tool);
     runInput(tool, 0, "SELECT * FROM functionCalls");

@@ -4,10 +4,11 @@
 #include "core/Clock.h"
 #include "core/WindowFactories.h"
 #include "core/Workspace.h"
-#include "core/XmlStateDocument.h"
+#include "core/xml/XmlStateDocument.h"
+#include "core/xml/XmlWindowStates.h"
 #include "views/pie/PieSlices.h"
 #include "views/pie/PieWidget.h"
-#include "views/pie/PieWindow.h"
+#include "builds/newest/PieWindow.h"
 #include "views/query/SQLQueryTool.h"
 
 #include <QMdiSubWindow>
@@ -203,6 +204,7 @@ void TestPieWindow::init()
     m_prompts.reset(new ScriptedPrompts);
     m_window.reset(new Lumivane);
     g_mainWindow = m_window.get();
+    WindowHost::setInstance(m_window.get());
     m_window->resize(1100, 900);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -228,6 +230,7 @@ void TestPieWindow::cleanup()
             m_window->unloadDatabase(db);
     }
     g_mainWindow = nullptr;
+    WindowHost::setInstance(nullptr);
     m_window.reset();
     QCOMPARE(m_prompts->unanswered, 0);
     m_prompts.reset();
@@ -549,7 +552,7 @@ void TestPieWindow::unequalListsStayInBounds()
     document.writeStringList("databaseNames", names);
     document.writeStringList("queries", queries);
     PieWindow* restored = m_window->createPieWindow(QStringList(), QStringList());
-    restored->load(document);
+    XmlWindowStates::load(*restored, document);
     QCOMPARE(describe(restored->orderedSlices()), expected);
 }
 
@@ -659,7 +662,7 @@ void TestPieWindow::saveLoadRoundTrip()
 
     XmlStateDocument document("Layout");
     document.setCurrent(document.createChild("SaveableWindow"));
-    window->save(document);
+    XmlWindowStates::save(*window, document);
 
     TestSupport::verifyViewWindowHeader(
         document, PieWindowType, window->windowTitle(), m_db, PieQuery);
@@ -684,7 +687,12 @@ void TestPieWindow::saveLoadRoundTrip()
                         "labelColumnCombobox", "valueColumnCombobox" }));
 
     PieWindow* restored = m_window->createPieWindow(QStringList(), QStringList());
-    restored->load(document);
+    QVERIFY(QTest::qWaitForWindowExposed(restored));
+    QTest::qWait(20);
+    PaintCounter paints(restored->pieWidget());
+    XmlWindowStates::load(*restored, document);
+    // The saved columns are chosen quietly and the pie is drawn once, with all of them.
+    QCOMPARE(paints.count, 1);
     QCOMPARE(restored->databaseName(), m_db);
     QCOMPARE(restored->queryText(), QString(PieQuery));
     QCOMPARE(restored->tickDefinition(), QString("Label,CHANGED"));
@@ -713,7 +721,7 @@ void TestPieWindow::layoutCreatorRestoresPie()
     QVERIFY(window);
     QCOMPARE(m_window->workspace()->windowList().last(), window);
     QVERIFY(window->orderedSlices().isEmpty());
-    window->load(document);
+    XmlWindowStates::load(*window, document);
     QCOMPARE(WindowFactories::titleSuffix(PieWindowType, created), m_db);
     // Saved state without combo texts keeps the defaults of the result.
     QCOMPARE(window->colorColumnCombobox->currentText(), QString("Color"));

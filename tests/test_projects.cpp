@@ -114,6 +114,7 @@ private slots:
     void newerProjectRefused();
     void openFaultsChangeNothing_data();
     void openFaultsChangeNothing();
+    void rootProjectAndMissingKeys_data();
     void rootProjectAndMissingKeys();
     void missingDatabaseFileStillOpens();
     void saveFailuresKeepProjectUnsaved_data();
@@ -627,8 +628,6 @@ void TestProjects::openFaultsChangeNothing_data()
     QTest::newRow("not XML") << QByteArray("{ \"project\": 1 }") << parseFailure;
     QTest::newRow("empty") << QByteArray("") << parseFailure;
     QTest::newRow("truncated") << valid.left(valid.size() - 30) << parseFailure;
-    QTest::newRow("layout root") << QByteArray(valid).replace("LumivaneProject>", "Layout>")
-                                 << QStringList("Error");
     QTest::newRow("missing file") << QByteArray() << QStringList("Error");
 }
 
@@ -658,14 +657,24 @@ void TestProjects::openFaultsChangeNothing()
     QCOMPARE(listValues(rootOfFile(current), "queryClipboard"), QStringList("current query"));
 }
 
+// Any root element is read.
+void TestProjects::rootProjectAndMissingKeys_data()
+{
+    QTest::addColumn<QString>("root");
+    QTest::newRow("Project") << "Project";
+    QTest::newRow("a layout's root") << "Layout";
+    QTest::newRow("any other") << "Notes";
+}
+
 void TestProjects::rootProjectAndMissingKeys()
 {
+    QFETCH(QString, root);
     const QString path = QDir::current().absoluteFilePath("Projects/old.lvproj");
     QVERIFY(writeFile(path,
-        "<!DOCTYPE Lumivane1>\n<Project>\n"
+        QString("<!DOCTYPE Lumivane1>\n<%1>\n"
         " <LumivaneSettings><packetLogQuery type=\"QString\" value=\"SELECT 5\"/></LumivaneSettings>\n"
         " <lastQueryLineEdit type=\"QLineEdit\" value=\"SELECT 6\"/>\n"
-        "</Project>\n"));
+        "</%1>\n").arg(root).toUtf8()));
     m_main->setSettings(customSettings());
     QVERIFY(m_main->openProject(path));
     QVERIFY(m_prompts->asked.isEmpty());
@@ -682,19 +691,26 @@ void TestProjects::missingDatabaseFileStillOpens()
 {
     const QString present = database("present.db");
     const QString gone = database("gone.db");
+    const QString moved = database("moved.db");
     QVERIFY(m_main->loadDatabase(present));
     QVERIFY(m_main->loadDatabase(gone));
+    QVERIFY(m_main->loadDatabase(moved));
     addFake("Kept:1 ", "kept", present);
     const QString path = saveProjectAs(QDir::current().absoluteFilePath("Projects/gone"));
-    m_main->unloadDatabase(present);
-    m_main->unloadDatabase(gone);
+    for (const QString& db : { present, gone, moved })
+        m_main->unloadDatabase(db);
     QVERIFY(QFile::remove(gone));
+    QVERIFY(QFile::remove(moved));
     m_prompts->asked.clear();
 
     QVERIFY(m_main->openProject(path));
     QCOMPARE(m_main->databases(), QStringList(present));
-    QCOMPARE(m_prompts->asked.size(), 1); // the database's own message
-    QVERIFY(m_prompts->asked[0].text.contains(gone));
+    // One message tells both, in the driver's words.
+    QCOMPARE(m_prompts->titles(), QStringList("Can't open file"));
+    const QString message = m_prompts->asked[0].text;
+    QVERIFY2(message.contains("\"" + gone + "\". unable to open database file"), qPrintable(message));
+    QVERIFY2(message.contains("\"" + moved + "\". unable to open database file"), qPrintable(message));
+    QVERIFY(!QFile::exists(gone));
     QCOMPARE(fakes().size(), 1);
     QCOMPARE(fakes()[0]->payload, QString("kept"));
     QCOMPARE(m_main->projectPath(), path);

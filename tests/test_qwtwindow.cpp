@@ -6,7 +6,8 @@
 
 #include "app/Lumivane.h"
 #include "core/Workspace.h"
-#include "core/XmlStateDocument.h"
+#include "core/xml/XmlStateDocument.h"
+#include "core/xml/XmlWindowStates.h"
 #include "views/plot2d/HistogramItem.h"
 #include "views/plot2d/QwtModelScaleDraw.h"
 #include "views/plot2d/QwtSymbolCurve.h"
@@ -524,8 +525,8 @@ void TestQwtWindow::windowWithoutTabsIsSafe()
     empty->setTimeMarkers(0, 0, 1, 2);
     QCoreApplication::processEvents();
     XmlStateDocument document("Layout");
-    empty->save(document);
-    empty->load(document);
+    QVERIFY(XmlWindowStates::save(*empty, document));
+    QVERIFY(XmlWindowStates::load(*empty, document));
     QCOMPARE(empty->modelCount(), 0);
 }
 

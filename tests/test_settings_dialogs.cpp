@@ -1,7 +1,7 @@
 #include "support/TestSupport.h"
 
 #include "app/Lumivane.h"
-#include "core/XmlStateDocument.h"
+#include "core/xml/XmlStateDocument.h"
 #include "widgets/SettingsScreen.h"
 #include "widgets/StartupTips.h"
 
@@ -87,6 +87,7 @@ void TestSettingsDialogs::init()
     m_prompts = new ScriptedPrompts;
     m_main = newMainWindow();
     g_mainWindow = m_main;
+    WindowHost::setInstance(m_main);
 }
 
 void TestSettingsDialogs::cleanup()
@@ -94,6 +95,7 @@ void TestSettingsDialogs::cleanup()
     delete m_main;
     m_main = nullptr;
     g_mainWindow = nullptr;
+    WindowHost::setInstance(nullptr);
     QCOMPARE(m_prompts->unanswered, 0);
     delete m_prompts;
     QDir::setCurrent(QDir::tempPath());
@@ -173,6 +175,7 @@ void TestSettingsDialogs::appSettingsRoundTrip()
 
     m_main = newMainWindow();
     g_mainWindow = m_main;
+    WindowHost::setInstance(m_main);
     QVERIFY(!m_main->showTipsOnStartup());
     m_main->setShowTipsOnStartup(true);
     m_main->saveAppSettings();

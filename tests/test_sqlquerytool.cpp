@@ -5,7 +5,8 @@
 
 #include "app/Lumivane.h"
 #include "core/Workspace.h"
-#include "core/XmlStateDocument.h"
+#include "core/xml/XmlStateDocument.h"
+#include "core/xml/XmlWindowStates.h"
 #include "views/query/QueryInputTab.h"
 #include "views/query/QueryOutputTab.h"
 #include "views/query/SQLQueryTool.h"
@@ -106,6 +107,7 @@ private slots:
     void clicksGenerateAndRunQueries();
     void clickingTheOnlyColumnAgainGeneratesNothing();
     void limitChangeRegenerates();
+    void limitChangeThenClickOnAResultCell();
     void clickingADatabaseListsItsTables();
     void generatedQueryKeepsUndoHistory();
     void execution_data();
@@ -146,6 +148,7 @@ void TestSQLQueryTool::init()
     m_prompts = new ScriptedPrompts;
     m_main = new Lumivane;
     g_mainWindow = m_main;
+    WindowHost::setInstance(m_main);
     m_main->resize(1100, 800);
 }
 
@@ -301,24 +304,27 @@ void TestSQLQueryTool::clicksGenerateAndRunQueries_data()
     QTest::addColumn<int>("rows");
 
     QTest::newRow("one column") << QList<Click> { { "t1", "a" } } << 1000
-                                << "SELECT \"a\" FROM \"t1\" LIMIT 1000;" << 3;
+                                << "SELECT a FROM t1 LIMIT 1000;" << 3;
     QTest::newRow("two columns") << QList<Click> { { "t1", "a" }, { "t1", "b" } } << 2
-                                 << "SELECT \"a\", \"b\" FROM \"t1\" LIMIT 2;" << 2;
+                                 << "SELECT a, b FROM t1 LIMIT 2;" << 2;
     QTest::newRow("table then column of another table")
         << QList<Click> { { "t1", "" }, { "t2", "a" } } << 1000
-        << "SELECT \"t1\".*, \"t2\".\"a\" FROM \"t1\", \"t2\" LIMIT 1000;" << 3;
+        << "SELECT t1.*, t2.a FROM t1, t2 LIMIT 1000;" << 3;
     QTest::newRow("column and table, no limit")
         << QList<Click> { { "t1", "a" }, { "t2", "" } } << 0
-        << "SELECT \"t1\".\"a\", \"t2\".* FROM \"t1\", \"t2\";" << 3;
+        << "SELECT t1.a, t2.* FROM t1, t2;" << 3;
     QTest::newRow("table after its column") << QList<Click> { { "t1", "a" }, { "t1", "" } } << 1000
-                                            << "SELECT * FROM \"t1\" LIMIT 1000;" << 3;
+                                            << "SELECT * FROM t1 LIMIT 1000;" << 3;
     QTest::newRow("column after its table") << QList<Click> { { "t1", "" }, { "t1", "b" } } << 1000
-                                            << "SELECT \"b\" FROM \"t1\" LIMIT 1000;" << 3;
+                                            << "SELECT b FROM t1 LIMIT 1000;" << 3;
     // Names from the file stay names: no injected WHERE, no broken quote.
     QTest::newRow("table named like a clause") << QList<Click> { { "t WHERE 0", "" } } << 1000
                                                << "SELECT * FROM \"t WHERE 0\" LIMIT 1000;" << 2;
     QTest::newRow("quotes in names") << QList<Click> { { "q\"uote", "z\"z" } } << 1000
                                      << "SELECT \"z\"\"z\" FROM \"q\"\"uote\" LIMIT 1000;" << 1;
+    QTest::newRow("keyword table, blank and keyword columns")
+        << QList<Click> { { "order", "player stats" }, { "order", "select" } } << 1000
+        << "SELECT \"player stats\", \"select\" FROM \"order\" LIMIT 1000;" << 1;
 }
 
 void TestSQLQueryTool::clicksGenerateAndRunQueries()
@@ -335,7 +341,9 @@ void TestSQLQueryTool::clicksGenerateAndRunQueries()
             "CREATE TABLE t (k INTEGER)", "INSERT INTO t VALUES (7)",
             "CREATE TABLE \"t WHERE 0\" (x INTEGER)", "INSERT INTO \"t WHERE 0\" VALUES (1)",
             "INSERT INTO \"t WHERE 0\" VALUES (2)",
-            "CREATE TABLE \"q\"\"uote\" (\"z\"\"z\" TEXT)", "INSERT INTO \"q\"\"uote\" VALUES ('v')" });
+            "CREATE TABLE \"q\"\"uote\" (\"z\"\"z\" TEXT)", "INSERT INTO \"q\"\"uote\" VALUES ('v')",
+            "CREATE TABLE \"order\" (\"player stats\" TEXT, \"select\" INTEGER)",
+            "INSERT INTO \"order\" VALUES ('p', 1)" });
     const QString other = newLoggerDatabase("other.sqlite");
     SQLQueryTool* tool = openTool({ other, path });
     QVERIFY(tool);
@@ -370,7 +378,7 @@ void TestSQLQueryTool::clickingTheOnlyColumnAgainGeneratesNothing()
     SQLQueryTool* tool = openTool({ path });
     QTreeWidgetItem* column = findItem(tool, 0, { "functionCalls", "SourceLine" });
     clickItem(tool, column);
-    const QString generated = "SELECT \"SourceLine\" FROM \"functionCalls\" LIMIT 1000;";
+    const QString generated = "SELECT SourceLine FROM functionCalls LIMIT 1000;";
     QCOMPARE(tool->inputTabFor(path)->editor.toPlainText(), generated);
     QPointer<QWidget> page = tool->tabWidget->widget(0);
 
@@ -394,8 +402,48 @@ void TestSQLQueryTool::limitChangeRegenerates()
     tool->limitRowsToSpinBox->setValue(0);
     emit tool->limitRowsToSpinBox->editingFinished();
     QCOMPARE(tool->inputTabFor(path)->editor.toPlainText(),
-        QString("SELECT * FROM \"defaultPacketLogTable\";"));
+        QString("SELECT * FROM defaultPacketLogTable;"));
     QCOMPARE(resultRows(tool, 0), 20);
+}
+
+// The limit is applied when the spin box loses the focus; here a click on a cell of the very
+// result that the rerun replaces takes it.
+void TestSQLQueryTool::limitChangeThenClickOnAResultCell()
+{
+    const QString path = newLoggerDatabase("click.sqlite");
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main));
+    m_main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_main));
+    SQLQueryTool* tool = openTool({ path });
+    QVERIFY(QTest::qWaitForWindowExposed(tool));
+
+    QTreeWidgetItem* table = findItem(tool, 0, { "defaultPacketLogTable", "" });
+    QVERIFY(table);
+    tool->treeWidget->scrollToItem(table);
+    QTest::mouseClick(tool->treeWidget->viewport(), Qt::LeftButton, Qt::NoModifier,
+        tool->treeWidget->visualItemRect(table).center());
+    QCOMPARE(tabTexts(tool->tabWidget), QStringList({ "Result 1", "Messages" }));
+    QCOMPARE(resultRows(tool, 0), 20);
+
+    QSpinBox* limit = tool->limitRowsToSpinBox;
+    QTest::mouseClick(limit, Qt::LeftButton, Qt::NoModifier, QPoint(5, limit->height() / 2));
+    QTRY_VERIFY(limit->hasFocus());
+    QTest::keyClick(limit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(limit, "5");
+    QCOMPARE(limit->value(), 5);
+
+    QTableView* view = resultPage(tool, 0)->outputTab->tableView;
+    QPointer<QWidget> oldPage = tool->tabWidget->widget(0);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+        view->visualRect(view->model()->index(1, 0)).center());
+    QVERIFY(!limit->hasFocus());
+    QCOMPARE(tool->inputTabFor(path)->editor.toPlainText(),
+        QString("SELECT * FROM defaultPacketLogTable LIMIT 5;"));
+    QCOMPARE(tabTexts(tool->tabWidget), QStringList({ "Result 1", "Messages" }));
+    QCOMPARE(resultRows(tool, 0), 5);
+    // The replaced page goes once the click has been handled.
+    QTRY_VERIFY(oldPage.isNull());
 }
 
 void TestSQLQueryTool::clickingADatabaseListsItsTables()
@@ -442,7 +490,16 @@ void TestSQLQueryTool::execution_data()
                                     << QStringList({ "Result 1", "Result 2", "Messages" })
                                     << "" << "SELECT 1;\nSELECT 2;";
     QTest::newRow("line break after the last ;") << "SELECT 1;\n" << one << "" << "SELECT 1;";
-    QTest::newRow("comment after the last ;") << "SELECT 1; -- the end" << one << "" << "SELECT 1;";
+    QTest::newRow("comment after the last ;") << "SELECT 1; -- the end" << one << ""
+                                              << "SELECT 1; -- the end";
+    QTest::newRow("comments around statements")
+        << "-- first\nSELECT 1; -- why\n/* note */\n" << one << ""
+        << "-- first\nSELECT 1; -- why\n/* note */";
+    QTest::newRow("comment between statements")
+        << "SELECT 1; /* x */; SELECT 2;" << QStringList({ "Result 1", "Result 2", "Messages" })
+        << "" << "SELECT 1; /* x */;\nSELECT 2;";
+    QTest::newRow("comments only") << "-- nothing to run\n/* yet */" << none << ""
+                                   << "-- nothing to run\n/* yet */";
     QTest::newRow("without final ;") << "SELECT 1" << one << "" << "SELECT 1\n;";
     QTest::newRow("nothing but space") << "  \n " << none << "" << "  \n ";
     QTest::newRow("one failing") << "SELECT * FROM missing;" << none
@@ -522,7 +579,8 @@ void TestSQLQueryTool::unchangedRunIsNotRepeated()
     inputs.first()->editor.setFocus();
     inputs.first()->replaceText("SELECT 2;");
     QTest::keyClick(&inputs.first()->editor, Qt::Key_Return, Qt::ControlModifier);
-    QVERIFY(!page);
+    QVERIFY(tool->tabWidget->widget(0) != page.data());
+    QTRY_VERIFY(!page);
     QCOMPARE(tool->lastRunQueries, QStringList("SELECT 2;"));
     page = tool->tabWidget->widget(0);
     QTest::keyClick(&inputs.first()->editor, Qt::Key_Return, Qt::ControlModifier);
@@ -539,6 +597,8 @@ void TestSQLQueryTool::repeatedRunsLeaveNothingBehind()
     }
     for (int i = 0; i < 20; ++i)
         runText(tool, QString("SELECT %1;\nSELECT * FROM missing;").arg(i));
+    // Replaced pages are deleted once the event loop runs again.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(tool->findChildren<QSqlQueryModel*>().size(), 2);
     QCOMPARE(tool->findChildren<QTableView*>().size(), 2);
 }
@@ -619,13 +679,13 @@ void TestSQLQueryTool::saveAndLoadRestoreTabsAndSelection()
 
     XmlStateDocument document("Layout");
     document.setCurrent(document.createChild("SaveableWindow"));
-    tool->save(document);
+    XmlWindowStates::save(*tool, document);
     QStringList databases;
     document.readStringList("databases", databases, false);
     QCOMPARE(databases, QStringList({ first, second }));
 
     SQLQueryTool* restored = m_main->openSQLQueryTool(QStringList(), QStringList());
-    restored->load(document);
+    XmlWindowStates::load(*restored, document);
     QCOMPARE(tabTexts(restored->sqlEntryTabWidget), QStringList({ "s1.sqlite", "s2.sqlite" }));
     QCOMPARE(restored->inputTabFor(first)->editor.toPlainText(), QString());
     QCOMPARE(restored->inputTabFor(second)->editor.toPlainText(),

@@ -107,7 +107,14 @@ public:
         const int rounds = 1 + int(m_rng() % 4);
         for (int i = 0; i < rounds; ++i)
             data = (m_rng() % 4 == 0) ? mutateBytes(data) : mutateStructure(data);
-        return data;
+        switch (pick(8)) {
+        case 0:
+            return nest(data);
+        case 1:
+            return addEntities(data);
+        default:
+            return data;
+        }
     }
 
 private:
@@ -132,6 +139,59 @@ private:
         default:
             data.truncate(pick(data.size()));
         }
+        return data;
+    }
+
+    // Wraps the root's content in elements nested a few, a few hundred or tens of thousands
+    // deep (text edits: the DOM itself would recurse that deep when writing).
+    QByteArray nest(QByteArray data)
+    {
+        int root = -1;
+        for (int at = data.indexOf('<'); at >= 0 && at + 1 < data.size(); at = data.indexOf('<', at + 1)) {
+            if (data.at(at + 1) != '!' && data.at(at + 1) != '?') {
+                root = at;
+                break;
+            }
+        }
+        const int open = root < 0 ? -1 : data.indexOf('>', root);
+        const int close = data.lastIndexOf("</");
+        if (open < 0 || close <= open || data.at(open - 1) == '/')
+            return data;
+        static const int depths[] = { 40, 257, 20000 };
+        const int depth = depths[pick(3)];
+        QByteArray opening;
+        QByteArray closing;
+        for (int i = 0; i < depth; ++i) {
+            opening += "<n>";
+            closing += "</n>";
+        }
+        data.insert(close, closing);
+        data.insert(open + 1, opening);
+        return data;
+    }
+
+    // Declares entities, each referring to the one before several times, and refers to the
+    // last one in a value.
+    QByteArray addEntities(QByteArray data)
+    {
+        QByteArray subset = "<!ENTITY e0 \"" + QByteArray(1 + pick(64), 'x') + "\">";
+        const int levels = 1 + pick(8);
+        for (int level = 1; level <= levels; ++level) {
+            subset += "<!ENTITY e" + QByteArray::number(level) + " \"";
+            for (int i = 0; i < 10; ++i)
+                subset += "&e" + QByteArray::number(level - 1) + ";";
+            subset += "\">";
+        }
+        const QByteArray doctype = "<!DOCTYPE Lumivane1 [" + subset + "]>";
+        const int existing = data.indexOf("<!DOCTYPE");
+        const int end = existing < 0 ? -1 : data.indexOf('>', existing);
+        if (end >= 0)
+            data.replace(existing, end - existing + 1, doctype);
+        else
+            data.prepend(doctype + "\n");
+        const int value = data.indexOf("value=\"");
+        if (value >= 0)
+            data.insert(value + 7, "&e" + QByteArray::number(levels) + ";");
         return data;
     }
 

@@ -4,10 +4,11 @@
 #include "core/Clock.h"
 #include "core/WindowFactories.h"
 #include "core/Workspace.h"
-#include "core/XmlStateDocument.h"
+#include "core/xml/XmlStateDocument.h"
+#include "core/xml/XmlWindowStates.h"
 #include "views/image/ImageViewer.h"
 #include "views/table/TableGLWidget.h"
-#include "views/table/TableWindow.h"
+#include "builds/newest/TableWindow.h"
 
 #include <QBuffer>
 #include <QDialog>
@@ -180,6 +181,7 @@ void TestTableWindow::init()
     m_prompts.reset(new ScriptedPrompts);
     m_window.reset(new Lumivane);
     g_mainWindow = m_window.get();
+    WindowHost::setInstance(m_window.get());
     m_window->resize(1000, 800);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -211,6 +213,7 @@ void TestTableWindow::cleanup()
             m_window->unloadDatabase(db);
     }
     g_mainWindow = nullptr;
+    WindowHost::setInstance(nullptr);
     m_window.reset();
     Clock::setInstance(nullptr);
     QCOMPARE(m_prompts->unanswered, 0);
@@ -301,7 +304,7 @@ void TestTableWindow::unequalListsStayInBounds()
     document.writeStringList("databaseNames", names);
     document.writeStringList("queries", queries);
     TableWindow* restored = m_window->createTableWindow(QStringList(), QStringList());
-    restored->load(document);
+    XmlWindowStates::load(*restored, document);
     QCOMPARE(restored->queryText(), expectedQuery);
 }
 
@@ -600,7 +603,7 @@ void TestTableWindow::saveLoadRoundTrip()
 
     XmlStateDocument document("Layout");
     document.setCurrent(document.createChild("SaveableWindow"));
-    window->save(document);
+    XmlWindowStates::save(*window, document);
 
     TestSupport::verifyViewWindowHeader(
         document, TableWindowType, window->windowTitle(), m_db, query);
@@ -614,7 +617,7 @@ void TestTableWindow::saveLoadRoundTrip()
     QVERIFY(!document.child("layout_data").attribute("value").isEmpty());
 
     TableWindow* restored = m_window->createTableWindow(QStringList(), QStringList());
-    restored->load(document);
+    XmlWindowStates::load(*restored, document);
     QCOMPARE(restored->databaseName(), m_db);
     QCOMPARE(restored->queryText(), query);
     QCOMPARE(restored->sqlQueryLineEdit->text(), query);
@@ -639,7 +642,7 @@ void TestTableWindow::layoutCreatorRestoresTable()
     auto* window = dynamic_cast<TableWindow*>(created);
     QVERIFY(window);
     QCOMPARE(m_window->workspace()->windowList().last(), window);
-    window->load(document);
+    XmlWindowStates::load(*window, document);
     QCOMPARE(WindowFactories::titleSuffix(TableWindowType, created), m_db);
     QCOMPARE(window->model()->rowCount(), 200);
 }

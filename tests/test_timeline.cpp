@@ -104,6 +104,7 @@ void TestTimeline::init()
     Clock::setInstance(&m_clock);
     m_window.reset(new Lumivane);
     g_mainWindow = m_window.get();
+    WindowHost::setInstance(m_window.get());
 }
 
 void TestTimeline::cleanup()
@@ -111,6 +112,7 @@ void TestTimeline::cleanup()
     qDeleteAll(m_models);
     m_models.clear();
     g_mainWindow = nullptr;
+    WindowHost::setInstance(nullptr);
     if (m_window) {
         for (const QString& db : QStringList(m_window->databases()))
             m_window->unloadDatabase(db);

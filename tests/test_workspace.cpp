@@ -2,8 +2,16 @@
 
 #include "app/Lumivane.h"
 #include "core/Workspace.h"
+#include "views/image/ImageViewer.h"
+#include "builds/newest/PieWindow.h"
+#include "views/query/SQLQueryTool.h"
+#include "builds/newest/TableWindow.h"
 
+#include <QBuffer>
 #include <QComboBox>
+#include <QGLWidget>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QSqlDatabase>
@@ -57,6 +65,8 @@ private slots:
     void cleanupTestCase();
 
     void addedWindowsLiveInTheWorkspace();
+    void windowKindsOpenAtTheirFormSize_data();
+    void windowKindsOpenAtTheirFormSize();
     void numberedTitlesShareOneCounter();
     void windowsFoundByTitleBase_data();
     void windowsFoundByTitleBase();
@@ -93,6 +103,7 @@ void TestWorkspace::init()
 {
     m_main = new Lumivane;
     g_mainWindow = m_main;
+    WindowHost::setInstance(m_main);
     m_main->resize(1000, 700);
     m_main->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_main));
@@ -101,6 +112,7 @@ void TestWorkspace::init()
 void TestWorkspace::cleanup()
 {
     g_mainWindow = nullptr;
+    WindowHost::setInstance(nullptr);
     delete m_main;
     m_main = nullptr;
 }
@@ -110,6 +122,82 @@ void TestWorkspace::cleanupTestCase()
     m_model.clear();
     QSqlDatabase::database("workspace-test").close();
     delete m_dir;
+}
+
+// The workspace sizes a window's frame from the window's size hint; every kind opens at the
+// size of its form, the way the user first sees it.
+void TestWorkspace::windowKindsOpenAtTheirFormSize_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("titleBase");
+    QTest::newRow("SQL query tool") << "tool" << QSize(830, 487) << "SQL Query Tool";
+    QTest::newRow("table window") << "table" << QSize(489, 485) << "Table";
+    QTest::newRow("table window, single image") << "image table" << QSize(489, 485) << "Table";
+    QTest::newRow("image viewer") << "viewer" << QSize(500, 400) << "Image Viewer";
+    QTest::newRow("pie chart") << "pie" << QSize(988, 750) << "Pie Chart";
+}
+
+void TestWorkspace::windowKindsOpenAtTheirFormSize()
+{
+    QFETCH(QString, kind);
+    QFETCH(QSize, size);
+    QFETCH(QString, titleBase);
+    m_main->resize(1250, 1000);
+    const QString db = QDir::current().absoluteFilePath("sizes.db");
+    if (!QFile::exists(db)) {
+        QVERIFY(TestSupport::writeLoggerDatabase(db, 4));
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        image.save(&buffer, "PNG");
+        QVERIFY(TestSupport::execOnDatabase(db, { "CREATE TABLE pictures (Picture BLOB)",
+            "INSERT INTO pictures VALUES (x'" + png.toHex() + "')" }));
+    }
+    QVERIFY(m_main->loadDatabase(db));
+    const QString query = "SELECT AutoTickCount, TimestampNumeric FROM functionCalls";
+
+    QWidget* window = nullptr;
+    if (kind == "tool") {
+        window = m_main->openSQLQueryTool(QStringList(), QStringList(db));
+    } else if (kind == "table") {
+        window = m_main->createTableWindow(QStringList(query), QStringList(db));
+        m_main->setNumberedWindowTitle(window, titleBase, db);
+    } else if (kind == "image table") {
+        // As the user opens it: the SQL query tool's Table action on a single image column.
+        SQLQueryTool* tool =
+            m_main->openSQLQueryTool(QStringList("SELECT Picture FROM pictures"), QStringList(db));
+        QVERIFY(QTest::qWaitForWindowExposed(tool));
+        tool->actionTable->trigger();
+        window = qobject_cast<TableWindow*>(m_main->workspace()->windowList().last());
+        QVERIFY(window);
+        QVERIFY(window->findChild<QGLWidget*>());
+    } else if (kind == "viewer") {
+        window = m_main->createImageViewer();
+    } else {
+        window = m_main->createPieWindow(QStringList(query), QStringList(db));
+        m_main->setNumberedWindowTitle(window, titleBase, db);
+    }
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QMdiSubWindow* frame = Workspace::frameOf(window);
+    QVERIFY(frame);
+    QCOMPARE(window->size(), size);
+    QVERIFY(frame->isVisible());
+    QVERIFY(window->windowTitle().startsWith(titleBase + ":"));
+    if (kind == "image table") {
+        // The image shows at once where the view is: read back from the screen itself, since
+        // the view draws into a native window of its own.
+        auto* view = window->findChild<QGLWidget*>();
+        const QRect area(view->mapToGlobal(QPoint(0, 0)), view->size());
+        QTRY_COMPARE(QGuiApplication::primaryScreen()
+                         ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                         .toImage()
+                         .pixelColor(area.width() / 2, area.height() / 3),
+            QColor(Qt::red));
+    }
+    m_main->unloadDatabase(db);
 }
 
 QSqlQueryModel* TestWorkspace::query(const QString& sql)
@@ -162,6 +250,7 @@ void TestWorkspace::numberedTitlesShareOneCounter()
     other.setNumberedWindowTitle(&d, "Pie Chart", "y");
     QCOMPARE(d.windowTitle(), QString("Pie Chart:1 y"));
     g_mainWindow = m_main;
+    WindowHost::setInstance(m_main);
 }
 
 void TestWorkspace::windowsFoundByTitleBase_data()

@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
+#include "core/ColorItemsState.h"
 #include "core/Prompts.h"
 
 QtColorComboBox::QtColorComboBox(QWidget* parent)
@@ -97,10 +98,15 @@ void QtColorComboBox::emitActivatedColor(int index)
     if (isMoreEntry(index)) {
         const QColor chosen = Prompts::instance().color(QColor(Qt::white), nullptr);
         if (!chosen.isValid()) {
-            // Cancelled: back to the item that was current before, and nothing to report.
-            if (m_previousItem.isValid())
+            // Cancelled: the last activated colour is chosen again. Without one there is no
+            // colour to report, and the item current before "More..." stays.
+            if (m_lastColor.isValid())
+                selectColor(m_lastColor);
+            if (isMoreEntry(currentIndex()) && m_previousItem.isValid())
                 setCurrentIndex(m_previousItem.row());
             update();
+            if (m_lastColor.isValid())
+                emit activated(m_lastColor);
             return;
         }
         ++m_userColorCounter;
@@ -127,6 +133,28 @@ void QtColorComboBox::rememberSelection(int index)
 {
     if (index >= 0 && !isMoreEntry(index))
         m_previousItem = QPersistentModelIndex(model()->index(index, modelColumn(), rootModelIndex()));
+}
+
+void QtColorComboBox::captureState(ColorItemsState& state) const
+{
+    state.currentIndex = currentIndex();
+    state.items.clear();
+    for (int index = 0; index < colorItemCount(); ++index)
+        state.items.append(ColorItemsState::Item { colorAt(index), itemText(index) });
+}
+
+void QtColorComboBox::applyState(const ColorItemsState& state)
+{
+    clear();
+    setMoreEntryShown(false);
+    if (state.items.isEmpty()) {
+        populateStandardColors(this);
+        return;
+    }
+    for (int position = 0; position < state.items.size(); ++position)
+        insertColorItem(position, state.items.at(position).color, state.items.at(position).text);
+    setCurrentIndex(state.currentIndex);
+    setMoreEntryShown(true);
 }
 
 void populateStandardColors(QtColorComboBox* box)

@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QPersistentModelIndex>
 
+struct ColorItemsState;
+
 // A combo box of colours: each colour item shows a small swatch and carries its colour as item
 // data. An optional last entry "More..." lets the user pick any colour, which is added as a
 // "User color N" item. The box reports colours rather than indexes.
@@ -25,6 +27,12 @@ public:
     QColor colorAt(int index) const;
     // Selects the first item of that colour; nothing changes when there is none.
     void selectColor(const QColor& color);
+
+    // The colour items and the current index, as saved.
+    void captureState(ColorItemsState& state) const;
+    // The saved items replace the box's and "More..." is shown; without saved items the box
+    // gets the standard colours.
+    void applyState(const ColorItemsState& state);
 
     // The colour last activated; invalid until the user has activated one.
     QColor lastColor() const { return m_lastColor; }

@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QPlainTextEdit>
 
+#include "core/BuildProfile.h"
 #include "core/PostfixTickDefinition.h"
 
 SettingsScreen::SettingsScreen(QWidget* parent, Qt::WindowFlags flags,
@@ -64,7 +65,7 @@ bool SettingsScreen::validateTickDefinition()
     QList<TickToken> tokens;
     const bool ok = PostfixTickDefinition::parse(postfixTickDefinitionLineEdit->text(), tokens);
     postfixTickDefinitionOKToolButton->setIcon(
-        QIcon(ok ? "Resources/ok.png" : "Resources/notok.png"));
+        QIcon(BuildProfile::current().icon(ok ? "Resources/ok.png" : "Resources/notok.png")));
     return ok;
 }
 

@@ -10,7 +10,8 @@ class StartupTips : public QDialog, public Ui::StartupTipsClass
 {
     Q_OBJECT
 public:
-    static const int tipCount = 4;
+    // The number of tips of the current build profile.
+    static int tipCount();
 
     explicit StartupTips(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
 

@@ -1,6 +1,7 @@
 #include "BenchSupport.h"
 
 #include "app/Lumivane.h"
+#include "builds/newest/NewestBuild.h"
 #include "core/SqliteDriver.h"
 
 #include <QApplication>
@@ -127,6 +128,7 @@ double peakMemoryMiB()
 int runBenchmarks(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    NewestBuild::install();
     SqliteDriver::registerDriver();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

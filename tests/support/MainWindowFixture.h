@@ -42,6 +42,7 @@ inline void stop(Lumivane*& main)
     delete main;
     main = nullptr;
     g_mainWindow = nullptr;
+    WindowHost::setInstance(nullptr);
 }
 
 // A fake window added to the workspace, titled and made active.

@@ -1,7 +1,6 @@
 #include "TestSupport.h"
 
 #include "core/ISaveableWindow.h"
-#include "core/XmlStateDocument.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -237,23 +236,6 @@ bool writeLoggerDatabase(const QString& path, int rows)
                  .arg(1000 + i * 7).arg(900 + i * 5).arg(i * 0.01).arg(tick).arg(ip, ts);
     }
     return execOnDatabase(path, s);
-}
-
-void verifyViewWindowHeader(XmlStateDocument& document, int typeId, const QString& title,
-    const QString& databaseName, const QString& query)
-{
-    int savedTypeId = -1;
-    ISaveableWindow::readWindowTypeId(document, savedTypeId);
-    QCOMPARE(savedTypeId, typeId);
-    QCOMPARE(ISaveableWindow::readWindowTitle(document), title);
-    int version = -1;
-    ISaveableWindow::readVersionNumber(document, version);
-    QCOMPARE(version, 0);
-    QStringList list;
-    document.readStringList("databaseNames", list, false);
-    QCOMPARE(list, QStringList(databaseName));
-    document.readStringList("queries", list, false);
-    QCOMPARE(list, QStringList(query));
 }
 
 static QtMessageHandler g_previousHandler = nullptr;

@@ -90,6 +90,10 @@ bool execOnDatabase(const QString& path, const QStringList& statements);
 void verifyViewWindowHeader(XmlStateDocument& document, int typeId, const QString& title,
     const QString& databaseName, const QString& query);
 
+// Installs the build whose libraries the test links (the newest program's parts for its
+// tests, nothing for tests of the libraries below the programs). Called by LV_TEST_MAIN.
+void installBuild();
+
 // Fails on Qt warnings that mean a broken connection (for instance a slot named after a
 // signal that does not exist). Call once in main() before the tests run.
 void installStrictMessageHandler();
@@ -101,6 +105,7 @@ void installStrictMessageHandler();
     {                                                                                         \
         QApplication app(argc, argv);                                                         \
         TestSupport::installStrictMessageHandler();                                           \
+        TestSupport::installBuild();                                                          \
         SqliteDriver::registerDriver();                                                       \
         DdsImagePlugin::registerReader();                                                     \
         TestClass tc;                                                                         \

@@ -12,18 +12,37 @@
 #include <QScrollBar>
 #include <QStatusBar>
 
+#include "core/ImageDecoding.h"
 #include "core/Prompts.h"
-#include "core/XmlStateDocument.h"
+#include "views/image/ImageViewerState.h"
 #include "ui_ImageViewer.h"
 
 namespace {
 const char* const openFilter = "Image Files (*.png *.jpg *.bmp *.dds);;All Files (*.*)";
 const char* const saveFilter = "Image Files (*.png *.jpg *.bmp);;All Files (*.*)";
 
-void reportUnreadable(const QString& fileName)
+void reportUnreadable(const QString& fileName, const QString& cause = QString())
 {
+    QString text = QString("Cannot load %1.").arg(fileName);
+    if (!cause.isEmpty())
+        text += QLatin1Char('\n') + cause + QLatin1Char('.');
     Prompts::instance().message(QMessageBox::Information, Prompts::defaultParent(),
-        "Image Viewer", QString("Cannot load %1.").arg(fileName));
+        "Image Viewer", text);
+}
+
+// Files are outside input like database cells: a header claiming a huge image, or a FIFO in
+// place of a file, is refused before anything is decoded.
+QImage readImageFile(const QString& fileName)
+{
+    const QString refusal = imageFileRefusal(fileName);
+    if (!refusal.isEmpty()) {
+        reportUnreadable(fileName, refusal);
+        return QImage();
+    }
+    QImage image;
+    if (!decodeImageFile(fileName, image))
+        reportUnreadable(fileName);
+    return image;
 }
 
 // Keeps the centre of the view in place when the content grows or shrinks by factor.
@@ -60,6 +79,11 @@ ImageViewer::ImageViewer(QWidget* parent)
     connect(m_ui->actionFitToWindow, &QAction::triggered, this, &ImageViewer::fitToWindow);
 }
 
+QSize ImageViewer::sizeHint() const
+{
+    return testAttribute(Qt::WA_Resized) ? size() : QMainWindow::sizeHint();
+}
+
 ImageViewer::~ImageViewer() = default;
 
 void ImageViewer::setImage(const QImage& image, const QString& fileName)
@@ -84,11 +108,9 @@ bool ImageViewer::loadFile(const QString& fileName)
 {
     if (fileName.isEmpty())
         return false;
-    const QImage image(fileName);
-    if (image.isNull()) {
-        reportUnreadable(fileName);
+    const QImage image = readImageFile(fileName);
+    if (image.isNull())
         return false;
-    }
     setImage(image, fileName);
     return true;
 }
@@ -104,11 +126,9 @@ void ImageViewer::open()
         Prompts::defaultParent(), tr("Open File"), startFolder(), openFilter);
     if (fileName.isEmpty())
         return;
-    const QImage image(fileName);
-    if (image.isNull()) {
-        reportUnreadable(fileName);
+    const QImage image = readImageFile(fileName);
+    if (image.isNull())
         return;
-    }
     setImage(image, fileName);
 }
 
@@ -212,36 +232,28 @@ void ImageViewer::updateActions()
     m_ui->actionNormalSize->setEnabled(!fit);
 }
 
-void ImageViewer::save(XmlStateDocument& document)
+void ImageViewer::captureState(ImageViewerState& state)
 {
-    writeWindowTypeId(document);
-    writeWindowTitle(document, this);
-    writeVersionNumber(document);
-    writeGeometry(document, this);
-    document.writeBool("fitToWindowBool", m_ui->actionFitToWindow->isChecked());
-    document.writeString("fileName", m_fileName);
+    state.header.typeId = windowTypeId();
+    state.header.title = windowTitle();
+    state.header.version = versionNumber();
+    captureGeometry(this, state.geometry);
+    state.fitToWindow = m_ui->actionFitToWindow->isChecked();
+    state.fileName = m_fileName;
 }
 
-void ImageViewer::load(XmlStateDocument& document)
+void ImageViewer::applyState(const ImageViewerState& state)
 {
-    int version = 0;
-    readVersionNumber(document, version);
-
-    readGeometry(document, this);
+    applyGeometry(this, state.geometry);
 
     // A new viewer has no image yet and the action is disabled: setImage applies the mode
     // when the image arrives.
-    bool fit = false;
-    document.readBool("fitToWindowBool", fit, false);
-    if (fit != m_ui->actionFitToWindow->isChecked()) {
-        m_ui->actionFitToWindow->setChecked(fit);
+    if (state.fitToWindow != m_ui->actionFitToWindow->isChecked()) {
+        m_ui->actionFitToWindow->setChecked(state.fitToWindow);
         if (m_ui->actionFitToWindow->isEnabled())
             fitToWindow();
     }
-
-    QString fileName;
-    document.readString("fileName", fileName, QString());
-    loadFile(fileName);
+    loadFile(state.fileName);
 }
 
 bool promptOpenImage(QImage& image, QString& fileName)
@@ -250,11 +262,9 @@ bool promptOpenImage(QImage& image, QString& fileName)
         Prompts::defaultParent(), "Open File", QDir::currentPath(), openFilter);
     if (fileName.isEmpty())
         return false;
-    const QImage loaded(fileName);
-    if (loaded.isNull()) {
-        reportUnreadable(fileName);
+    const QImage loaded = readImageFile(fileName);
+    if (loaded.isNull())
         return false;
-    }
     image = loaded;
     return true;
 }

@@ -12,6 +12,7 @@ class QLabel;
 class QPainter;
 class QPixmap;
 class QScrollArea;
+struct ImageViewerState;
 namespace Ui {
 class ImageViewer;
 }
@@ -25,9 +26,15 @@ public:
     explicit ImageViewer(QWidget* parent = nullptr);
     ~ImageViewer() override;
 
+    // The viewer's state as saved, and the same applied (the file read again).
+    void captureState(ImageViewerState& state);
+    void applyState(const ImageViewerState& state);
+
+    // The size the window was given (the form's), so that the workspace's frame keeps it
+    // rather than the much smaller size its contents ask for.
+    QSize sizeHint() const override;
+
     // ISaveableWindow
-    void save(XmlStateDocument& document) override;
-    void load(XmlStateDocument& document) override;
     int windowTypeId() override { return ImageViewerType; }
     int versionNumber() override { return 0; }
 

@@ -1,5 +1,8 @@
 #include "views/pie/PieSlices.h"
 
+#include "core/SqliteColumnView.h"
+#include "core/SqliteResult.h"
+
 #include <QAbstractItemModel>
 #include <QHash>
 #include <QSqlQuery>
@@ -75,10 +78,22 @@ QList<PieSlice> computePieSlices(const QAbstractItemModel* model, int firstRow, 
 
     QList<PieSlice> slices;
     const auto* queryModel = qobject_cast<const QSqlQueryModel*>(model);
-    QSqlQuery query = queryModel ? queryModel->query() : QSqlQuery();
-    if (queryModel && query.record().count() == columns) {
+    if (queryModel && SqliteResult::of(queryModel)) {
+        // Straight from the column store of our own driver: no model call per cell.
+        const ColumnView views[3] = { ColumnView(queryModel, labelColumn),
+            ColumnView(queryModel, valueColumn), ColumnView(queryModel, colorColumn) };
+        slices = collectSlices(
+            [&](int row, int column) {
+                const ColumnView& view = column == valueColumn ? views[1]
+                    : column == labelColumn                   ? views[0]
+                                                              : views[2];
+                return view.value(row);
+            },
+            firstRow, endRow, labelColumn, valueColumn, colorColumn);
+    } else if (queryModel && queryModel->query().record().count() == columns) {
         // Straight from the result the model holds: its data() costs about three times as
         // much per cell, which shows on a million rows.
+        QSqlQuery query = queryModel->query();
         int current = -1;
         bool onRow = false;
         slices = collectSlices(

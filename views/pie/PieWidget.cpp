@@ -1,6 +1,6 @@
 #include "views/pie/PieWidget.h"
 
-#include "views/pie/PieWindow.h"
+#include "views/pie/PieWindowBody.h"
 
 #include <QFontMetrics>
 #include <QPaintEvent>
@@ -32,7 +32,7 @@ QString elided(const QFontMetrics& metrics, const QString& text, int width)
 }
 }
 
-PieWidget::PieWidget(PieWindow* window)
+PieWidget::PieWidget(PieWindowBody* window)
     : QWidget(window)
     , m_window(window)
 {

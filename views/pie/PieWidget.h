@@ -5,7 +5,7 @@
 
 #include "views/pie/PieSlice.h"
 
-class PieWindow;
+class PieWindowBody;
 class QPainter;
 
 // Draws the ordered slices of its pie chart window: the pie from the largest slice on,
@@ -16,7 +16,7 @@ class PieWidget : public QWidget
 {
     Q_OBJECT
 public:
-    explicit PieWidget(PieWindow* window);
+    explicit PieWidget(PieWindowBody* window);
     ~PieWidget() override;
 
     // Where everything goes for a widget of the given size.
@@ -51,5 +51,5 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    PieWindow* m_window;
+    PieWindowBody* m_window;
 };

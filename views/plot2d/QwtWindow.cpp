@@ -6,13 +6,11 @@
 #include "core/QSqlQueryModelFetchAll.h"
 #include "core/WindowHost.h"
 #include "core/Workspace.h"
-#include "core/XmlStateDocument.h"
 #include "views/plot2d/HistogramItem.h"
 #include "views/plot2d/Plot2dMath.h"
 #include "views/plot2d/QwtModelScaleDraw.h"
 #include "views/plot2d/QwtSymbolCurve.h"
 #include "views/plot2d/QwtWindowTab.h"
-#include "views/plot2d/QwtWindowXml.h"
 #include "views/plot2d/Zoomer.h"
 #include "widgets/QtColorComboBox.h"
 
@@ -1008,19 +1006,10 @@ void QwtWindow::applyState(const QwtWindowState& state)
         m_zoomer->setZoomBase(false);
 }
 
-void QwtWindow::save(XmlStateDocument& document)
+void QwtWindow::captureState(QwtWindowState& state)
 {
-    writeWindowTypeId(document);
-    writeWindowTitle(document, this);
-    writeVersionNumber(document);
-    QwtWindowXml::write(document, captureState());
-}
-
-void QwtWindow::load(XmlStateDocument& document)
-{
-    int version = -1;
-    readVersionNumber(document, version);
-    QwtWindowState state;
-    QwtWindowXml::read(document, state);
-    applyState(state);
+    state = captureState();
+    state.header.typeId = windowTypeId();
+    state.header.title = windowTitle();
+    state.header.version = versionNumber();
 }

@@ -101,6 +101,8 @@ public:
     virtual void clearTimeMarkers();
 
     QwtWindowState captureState() const;
+    // The same with the saved window's header, as file forms write it.
+    void captureState(QwtWindowState& state);
     // Replaces the tabs and settings; signals are blocked while values are set and the plot is
     // drawn once at the end.
     void applyState(const QwtWindowState& state);
@@ -110,8 +112,6 @@ public:
     int modelCount() override { return m_tabs.size(); }
 
     // ISaveableWindow
-    void save(XmlStateDocument& document) override;
-    void load(XmlStateDocument& document) override;
     int windowTypeId() override { return QwtWindowType; }
     int versionNumber() override { return 0; }
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVector>
 
+#include "core/SavedWindowState.h"
+
 // The saved state of a 2D plot window and its tabs as plain values, filled from the live
 // window (captureState) and applied to it (applyState); file forms are written and read by
 // their own serialisers (QwtWindowXml).
@@ -46,6 +48,7 @@ struct QwtWindowTabState
 
 struct QwtWindowState
 {
+    SavedWindowHeader header;
     QByteArray geometry;
     QByteArray layoutState;
     QString graphTitle;

@@ -1,18 +1,22 @@
 #include "views/query/SQLQueryTool.h"
 
 #include <QFileInfo>
+#include <QPointer>
+#include <QTimer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTreeWidgetItem>
 
-#include "app/Lumivane.h"
 #include "core/QSqlQueryModelFetchAll.h"
 #include "core/SqlIdentifier.h"
+#include "core/BuildProfile.h"
 #include "core/SqliteDriver.h"
+#include "core/StatementCheck.h"
 #include "core/StatementSplitter.h"
-#include "core/XmlStateDocument.h"
+#include "core/WindowHost.h"
+#include "views/query/SQLQueryToolState.h"
 #include "views/query/QueryInputTab.h"
 #include "views/query/QueryOutputTab.h"
 #include "views/query/SQLQueryToolOutputTab.h"
@@ -24,7 +28,8 @@ const char* const probeConnection = "TEMP";
 
 QStringList loadedDatabases()
 {
-    return g_mainWindow ? g_mainWindow->databases() : QStringList();
+    WindowHost* host = WindowHost::instance();
+    return host ? host->databases() : QStringList();
 }
 
 // The tab text of a database: its file name, whichever separator the path uses.
@@ -54,6 +59,11 @@ SQLQueryTool::SQLQueryTool(QWidget* parent, Qt::WindowFlags flags)
     delete tab;
     tab = nullptr;
     connectActions();
+}
+
+QSize SQLQueryTool::sizeHint() const
+{
+    return testAttribute(Qt::WA_Resized) ? size() : QMainWindow::sizeHint();
 }
 
 SQLQueryTool::~SQLQueryTool()
@@ -220,7 +230,7 @@ void SQLQueryTool::rebuildDatabaseTree()
         {
             // Read-only: SQLite would otherwise create an empty file where a loaded database
             // has been moved or deleted since.
-            QSqlDatabase db = QSqlDatabase::addDatabase(SqliteDriver::Key, probeConnection);
+            QSqlDatabase db = QSqlDatabase::addDatabase(BuildProfile::current().databaseDriver(), probeConnection);
             db.setConnectOptions("QSQLITE_OPEN_READONLY");
             db.setDatabaseName(path);
             const bool opened = db.open();
@@ -383,8 +393,8 @@ void SQLQueryTool::generateQuery(QTreeWidgetItem* databaseItem)
     QueryInputTab* input = showInputTab(databaseItem->text(0));
     if (!input)
         return;
-    if (g_mainWindow)
-        g_mainWindow->setLastQuery(statement);
+    if (WindowHost* host = WindowHost::instance())
+        host->recordStatement(statement);
     input->replaceText(statement);
     execute(false);
 }
@@ -443,10 +453,12 @@ void SQLQueryTool::executeQueries(const QStringList& queries, const QStringList&
 {
     addDatabaseTabs(databases);
 
+    // The run's pieces: every one that is not blank. Comment pieces are written back with the
+    // statements but never run.
     QStringList runQueries;
     QStringList runDatabases;
     for (int i = 0; i < queries.size(); ++i) {
-        if (!StatementSplitter::isStatement(queries.at(i)))
+        if (StatementSplitter::isBlank(queries.at(i)))
             continue;
         runQueries << queries.at(i);
         runDatabases << databases.value(i);
@@ -454,17 +466,28 @@ void SQLQueryTool::executeQueries(const QStringList& queries, const QStringList&
     if (runQueries.isEmpty())
         return;
 
-    if (runDatabases == lastRunDatabases && runQueries.size() == lastRunQueries.size()) {
+    QStringList statements;
+    QStringList statementDatabases;
+    for (int i = 0; i < runQueries.size(); ++i) {
+        if (StatementSplitter::isStatement(runQueries.at(i))) {
+            statements << runQueries.at(i);
+            statementDatabases << runDatabases.at(i);
+        }
+    }
+    if (!statements.isEmpty() && statementDatabases == lastRunDatabases
+        && statements.size() == lastRunQueries.size()) {
         bool same = true;
-        for (int i = 0; same && i < runQueries.size(); ++i) {
-            same = StatementSplitter::comparisonKey(runQueries.at(i))
+        for (int i = 0; same && i < statements.size(); ++i) {
+            same = StatementSplitter::comparisonKey(statements.at(i))
                 == StatementSplitter::comparisonKey(lastRunQueries.at(i));
         }
         if (same)
             return;
     }
 
-    // Write the run back into the input tabs of its databases, one paragraph per statement.
+    // Write the run back into the input tabs of its databases, one paragraph per statement. A
+    // comment piece carries the blanks or line break that led it and goes on where the text
+    // before it ends, so the comments stand where the user wrote them.
     QVector<QueryInputTab*> tabs;
     inputTabs(tabs);
     for (QueryInputTab* input : tabs) {
@@ -474,6 +497,14 @@ void SQLQueryTool::executeQueries(const QStringList& queries, const QStringList&
         for (int i = 0; i < runQueries.size(); ++i) {
             if (runDatabases.at(i) != input->databaseName)
                 continue;
+            if (!StatementSplitter::isStatement(runQueries.at(i))) {
+                runQueries[i] = StatementSplitter::normaliseComment(runQueries.at(i));
+                if (paragraphs.isEmpty())
+                    paragraphs << runQueries.at(i);
+                else
+                    paragraphs.last() += runQueries.at(i);
+                continue;
+            }
             runQueries[i] = StatementSplitter::normalise(runQueries.at(i));
             paragraphs << runQueries.at(i);
             if (!runQueries.at(i).endsWith(QLatin1Char(';'), Qt::CaseInsensitive))
@@ -481,6 +512,20 @@ void SQLQueryTool::executeQueries(const QStringList& queries, const QStringList&
         }
         input->replaceText(paragraphs.join(QLatin1Char('\n')));
     }
+
+    // Only statements run.
+    statements.clear();
+    statementDatabases.clear();
+    for (int i = 0; i < runQueries.size(); ++i) {
+        if (StatementSplitter::isStatement(runQueries.at(i))) {
+            statements << runQueries.at(i);
+            statementDatabases << runDatabases.at(i);
+        }
+    }
+    if (statements.isEmpty())
+        return;
+    runQueries = statements;
+    runDatabases = statementDatabases;
 
     QVector<QSqlQueryModelFetchAll*> models;
     for (int i = 0; i < runQueries.size(); ++i) {
@@ -492,10 +537,17 @@ void SQLQueryTool::executeQueries(const QStringList& queries, const QStringList&
             // Opening would create an empty database where the loaded file was moved or
             // deleted; report it in SQLite's own words instead.
             error = QStringLiteral("unable to open database file");
+        } else if (m_runningSavedQueries
+            && wouldChangeData(QSqlDatabase::database(runDatabases.at(i), true), runQueries.at(i))) {
+            // A file may not change a database behind the user's back; the statement stays in
+            // its input tab for the user to run.
+            error = notRunOnLoadText(runQueries.at(i));
         } else {
             model->setQuery(runQueries.at(i), QSqlDatabase::database(runDatabases.at(i), true));
             if (model->lastError().isValid())
                 error = model->lastError().databaseText();
+            else if (fetchError(model).isValid())
+                error = fetchError(model).databaseText();
         }
         if (!error.isEmpty()) {
             QString message = error;
@@ -508,12 +560,24 @@ void SQLQueryTool::executeQueries(const QStringList& queries, const QStringList&
             tabWidget->setCurrentIndex(tabWidget->count() - 1);
             return;
         }
+        // Rows come lazily as the view asks; an error on the way drops the page later.
+        connect(model, &QSqlQueryModelFetchAll::fetchFailed, this,
+            [this, model](const QSqlError& failure) {
+                const QString text = failure.databaseText();
+                QPointer<QSqlQueryModelFetchAll> guard(model);
+                // Not from inside the fetch that the page's own view is running.
+                QTimer::singleShot(0, this, [this, guard, text] {
+                    if (guard)
+                        dropResultCutShort(guard, text);
+                });
+            });
         models.append(model);
     }
 
-    if (setLastQuery && g_mainWindow) {
+    WindowHost* host = WindowHost::instance();
+    if (setLastQuery && host) {
         for (const QString& statement : runQueries)
-            g_mainWindow->setLastQuery(statement);
+            host->recordStatement(statement);
     }
 
     for (int index = tabWidget->count() - 2; index >= 0; --index)
@@ -532,12 +596,33 @@ void SQLQueryTool::executeQueries(const QStringList& queries, const QStringList&
     lastRunDatabases = runDatabases;
 }
 
+void SQLQueryTool::dropResultCutShort(QSqlQueryModel* model, const QString& error)
+{
+    for (int index = 0; index < tabWidget->count() - 1; ++index) {
+        auto* page = dynamic_cast<QueryOutputTab*>(tabWidget->widget(index));
+        if (!page || page->outputTab->tableView->model() != model)
+            continue;
+        QString message = error;
+        if (lastRunQueries.size() > 1)
+            message = QString("Query %1: ").arg(index + 1) + message;
+        removeResultPage(index);
+        listWidget->addItem(message);
+        listWidget->setCurrentRow(listWidget->count() - 1);
+        tabWidget->setCurrentIndex(tabWidget->count() - 1);
+        return;
+    }
+}
+
 void SQLQueryTool::removeResultPage(int index)
 {
     QWidget* page = tabWidget->widget(index);
     tabWidget->removeTab(index);
-    // The page owns its view and the view's model; a new run must not leave them behind.
-    delete page;
+    // The page owns its view and the view's model; a new run must not leave them behind. A run
+    // can start while Qt is still delivering an event to the old view (a click on a result
+    // cell takes the focus from the limit box, which reruns the query), so the page goes only
+    // once control is back in the event loop.
+    page->hide();
+    page->deleteLater();
 }
 
 void SQLQueryTool::collectResultQueries(QStringList& queries, QStringList& databases) const
@@ -563,56 +648,42 @@ int SQLQueryTool::resultTabs(QVector<QueryOutputTab*>& tabs) const
 // ---------------------------------------------------------------------------------------------
 // Saved state
 
-void SQLQueryTool::save(XmlStateDocument& document)
+void SQLQueryTool::captureState(SQLQueryToolState& state)
 {
-    writeWindowTypeId(document);
-    writeWindowTitle(document, this);
-    writeVersionNumber(document);
-
-    QStringList queries;
-    QStringList databases;
-    collectInputQueries(queries, databases, true);
-    document.writeStringList("databases", databases);
-    document.writeStringList("queries", queries);
-    document.writeSpinBox("limitRowsToSpinBox", limitRowsToSpinBox);
+    state.header.typeId = windowTypeId();
+    state.header.title = windowTitle();
+    state.header.version = versionNumber();
+    state.queries.clear();
+    state.databases.clear();
+    collectInputQueries(state.queries, state.databases, true);
+    state.limitRows = limitRowsToSpinBox->value();
     // The tool's place in the workspace comes back with the layout like every other window's.
-    writeGeometry(document, this);
+    captureGeometry(this, state.geometry);
 
+    state.selectedItems.clear();
     for (QTreeWidgetItem* item : treeWidget->selectedItems()) {
-        document.setCurrent(document.createChild("SelectedTreeItems"));
-        document.writeString("SelectedItem", item->text(0));
-        QList<int> indices;
+        SQLQueryToolState::SelectedItem selected;
+        selected.text = item->text(0);
         for (QTreeWidgetItem* at = item; at; at = at->parent()) {
-            indices.prepend(at->parent() ? at->parent()->indexOfChild(at)
-                                         : treeWidget->indexOfTopLevelItem(at));
+            selected.indices.prepend(at->parent() ? at->parent()->indexOfChild(at)
+                                                  : treeWidget->indexOfTopLevelItem(at));
         }
-        document.writeIntList("Indices", indices);
-        document.toParent();
+        state.selectedItems.append(selected);
     }
 }
 
-void SQLQueryTool::load(XmlStateDocument& document)
+void SQLQueryTool::applyState(const SQLQueryToolState& state)
 {
-    int version = 0;
-    readVersionNumber(document, version);
-
-    QStringList databases;
-    QStringList queries;
-    document.readStringList("databases", databases, false);
-    document.readStringList("queries", queries, false);
-    executeQueries(queries, databases, false);
+    m_runningSavedQueries = true;
+    executeQueries(state.queries, state.databases, false);
+    m_runningSavedQueries = false;
 
     deselectAllTreeItems(treeWidget);
-    document.readSpinBox("limitRowsToSpinBox", limitRowsToSpinBox, "1000");
-    readGeometry(document, this);
+    limitRowsToSpinBox->setValue(state.limitRows);
+    applyGeometry(this, state.geometry);
 
-    if (!document.firstChild("SelectedTreeItems"))
-        return;
-    do {
-        QString text;
-        QList<int> indices;
-        document.readString("SelectedItem", text, QString());
-        document.readIntList("Indices", indices, false);
+    for (const SQLQueryToolState::SelectedItem& selected : state.selectedItems) {
+        const QList<int>& indices = selected.indices;
         if (indices.isEmpty() || indices.first() < 0 || indices.first() >= treeWidget->topLevelItemCount())
             continue;
         QTreeWidgetItem* item = treeWidget->topLevelItem(indices.first());
@@ -621,8 +692,7 @@ void SQLQueryTool::load(XmlStateDocument& document)
             const int child = indices.at(level);
             item = child >= 0 && child < item->childCount() ? item->child(child) : nullptr;
         }
-        if (item && item->text(0) == text)
+        if (item && item->text(0) == selected.text)
             item->setSelected(true);
-    } while (document.nextSibling("SelectedTreeItems"));
-    document.toParent();
+    }
 }

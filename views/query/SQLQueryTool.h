@@ -13,6 +13,8 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QueryInputTab;
 class QueryOutputTab;
+struct SQLQueryToolState;
+class QSqlQueryModel;
 
 // The SQL query tool: a tree of the loaded databases with their tables and columns, one input
 // tab of SQL per database, and the results of the last successful run in tabs before the
@@ -25,9 +27,15 @@ public:
     SQLQueryTool(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~SQLQueryTool() override;
 
+    // The tool's state as saved, and the same applied (its statements run again).
+    void captureState(SQLQueryToolState& state);
+    void applyState(const SQLQueryToolState& state);
+
+    // The size the window was given (the form's), so that the workspace's frame keeps it
+    // rather than the much smaller size its contents ask for.
+    QSize sizeHint() const override;
+
     // ISaveableWindow
-    void save(XmlStateDocument& document) override;
-    void load(XmlStateDocument& document) override;
     int windowTypeId() override { return SQLQueryToolType; }
     int versionNumber() override { return 0; }
 
@@ -103,4 +111,9 @@ private:
     QueryInputTab* currentInputTab() const;
     void deleteTreeItems();
     void removeResultPage(int index);
+
+    // True while load() runs the saved statements: one that would change data is not run.
+    bool m_runningSavedQueries = false;
+    // A result page whose rows stopped on an error goes, and the error goes to Messages.
+    void dropResultCutShort(QSqlQueryModel* model, const QString& error);
 };

@@ -4,10 +4,9 @@
 
 #include <QImage>
 
-#include "app/Lumivane.h"
 #include "core/ImageDecoding.h"
 #include "core/Prompts.h"
-#include "views/image/ImageViewer.h"
+#include "core/WindowHost.h"
 #include "views/query/SQLQueryToolHelp.h"
 
 namespace {
@@ -26,11 +25,12 @@ bool hasQueriesToDisplay(SQLQueryTool* tool, const QStringList& queries)
 
 // Runs the input tabs (unless they are what ran last) and opens the result tabs' statements
 // as the view, titled `titleBase` and the database the new window reports.
-void openResultsAs(SQLQueryTool* tool, Lumivane::ResultView view, const QString& titleBase)
+void openResultsAs(SQLQueryTool* tool, WindowHost::ResultView view, const QString& titleBase)
 {
-    if (!g_mainWindow)
+    WindowHost* host = WindowHost::instance();
+    if (!host)
         return;
-    if (!g_mainWindow->hasResultView(view)) {
+    if (!host->hasResultView(view)) {
         // Nothing runs and nothing opens: the action must not look as if it worked.
         Prompts::instance().message(QMessageBox::Information, tool, "View not available",
             QString("The %1 view is not available in this build.").arg(titleBase),
@@ -46,45 +46,45 @@ void openResultsAs(SQLQueryTool* tool, Lumivane::ResultView view, const QString&
         return;
 
     QString databaseName;
-    if (QWidget* window = g_mainWindow->openResultView(view, queries, databases, databaseName))
-        g_mainWindow->setNumberedWindowTitle(window, titleBase, databaseName);
+    if (QWidget* window = host->openResultView(view, queries, databases, databaseName))
+        host->setNumberedWindowTitle(window, titleBase, databaseName);
 }
 
 }
 
 void SQLQueryTool::on_actionTable_activated()
 {
-    openResultsAs(this, Lumivane::TableResult, "Table");
+    openResultsAs(this, WindowHost::TableResult, "Table");
 }
 
 void SQLQueryTool::on_actionLine_Graph_activated()
 {
-    openResultsAs(this, Lumivane::LineGraphResult, "Line Graph");
+    openResultsAs(this, WindowHost::LineGraphResult, "Line Graph");
 }
 
 void SQLQueryTool::on_actionHistogram_activated()
 {
-    openResultsAs(this, Lumivane::HistogramResult, "Histogram");
+    openResultsAs(this, WindowHost::HistogramResult, "Histogram");
 }
 
 void SQLQueryTool::on_actionPie_Chart_activated()
 {
-    openResultsAs(this, Lumivane::PieChartResult, "Pie Chart");
+    openResultsAs(this, WindowHost::PieChartResult, "Pie Chart");
 }
 
 void SQLQueryTool::on_actionHeat_Map_activated()
 {
-    openResultsAs(this, Lumivane::HeatMapResult, "Heat Map");
+    openResultsAs(this, WindowHost::HeatMapResult, "Heat Map");
 }
 
 void SQLQueryTool::on_actionBubble_Chart_activated()
 {
-    openResultsAs(this, Lumivane::SymbolChartResult, "Symbol Chart");
+    openResultsAs(this, WindowHost::SymbolChartResult, "Symbol Chart");
 }
 
 void SQLQueryTool::on_actionScatter_Plot_activated()
 {
-    openResultsAs(this, Lumivane::ScatterPlotResult, "Scatter Plot");
+    openResultsAs(this, WindowHost::ScatterPlotResult, "Scatter Plot");
 }
 
 void SQLQueryTool::on_actionNew_activated()
@@ -93,23 +93,19 @@ void SQLQueryTool::on_actionNew_activated()
     QStringList queries;
     QStringList databases;
     collectResultQueries(queries, databases);
-    // Without results the clone would be a tool with neither input tabs nor results.
-    if (!hasQueriesToDisplay(this, queries))
-        return;
     execute(false);
-    if (g_mainWindow)
-        g_mainWindow->openSQLQueryTool(queries, databases);
+    if (WindowHost* host = WindowHost::instance())
+        host->openSQLQueryTool(queries, databases);
 }
 
 void SQLQueryTool::on_tableView_doubleClicked(const QModelIndex& index)
 {
     QImage image;
-    if (!g_mainWindow || !loadImageFromIndex(index, image))
+    WindowHost* host = WindowHost::instance();
+    if (!host || !loadImageFromIndex(index, image))
         return;
-    ImageViewer* viewer = g_mainWindow->createImageViewer();
-    g_mainWindow->setNumberedWindowTitle(viewer, "Image Viewer", QString());
     // The image comes from a cell, not from a file.
-    viewer->setImage(image, QString());
+    host->openImageViewer(image);
 }
 
 void SQLQueryTool::on_actionHow_Do_I_activated()

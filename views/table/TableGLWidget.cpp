@@ -1,8 +1,9 @@
 #include "views/table/TableGLWidget.h"
 
-#include "app/Lumivane.h"
+#include "core/AnimatedRowSet.h"
 #include "core/ImageDecoding.h"
-#include "views/table/TableWindow.h"
+#include "core/WindowHost.h"
+#include "views/table/TableWindowBody.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -20,7 +21,7 @@ QGLFormat compatibilityFormat()
 }
 }
 
-TableGLWidget::TableGLWidget(TableWindow* window, QWidget* parent)
+TableGLWidget::TableGLWidget(TableWindowBody* window, QWidget* parent)
     : QGLWidget(compatibilityFormat(), parent)
     , m_window(window)
 {
@@ -76,13 +77,14 @@ void TableGLWidget::paintGL()
 {
     if (!m_window)
         return;
-    QSqlQueryModel* model = m_window->model();
+    QSqlQueryModel* model = m_window->rows().model();
 
     int drawnRow = 0;
     int endRow = 0;
-    m_window->rowRange(drawnRow, endRow, 1);
+    m_window->rows().rowRange(drawnRow, endRow, 1);
 
-    const QString timelineColumn = g_mainWindow ? g_mainWindow->timestampColumnName() : QString();
+    WindowHost* host = WindowHost::instance();
+    const QString timelineColumn = host ? host->timestampColumnName() : QString();
     const QSqlRecord record = model->record();
     int imageColumn = -1;
     int captionColumn = -1;

@@ -3,7 +3,7 @@
 // headers. Files that include GLEW must include it before this header.
 #include <QGLWidget>
 
-class TableWindow;
+class TableWindowBody;
 
 // Draws the image of the table window's current row, stretched over the widget, with the
 // window's caption column as one line of text under it. Fixed-function GL in a compatibility
@@ -12,7 +12,7 @@ class TableGLWidget : public QGLWidget
 {
     Q_OBJECT
 public:
-    explicit TableGLWidget(TableWindow* window, QWidget* parent = nullptr);
+    explicit TableGLWidget(TableWindowBody* window, QWidget* parent = nullptr);
     // Releases the texture while the widget's context still exists.
     ~TableGLWidget() override;
 
@@ -30,7 +30,7 @@ protected:
     void paintGL() override;
 
 private:
-    TableWindow* m_window;
+    TableWindowBody* m_window;
     GLuint m_texture = 0;
     int m_viewWidth = 0;
     int m_viewHeight = 1;

@@ -1,0 +1,11 @@
+#include "app/MainWindowBuild.h"
+
+namespace {
+MainWindowBuild* s_current = nullptr;
+}
+
+MainWindowBuild::~MainWindowBuild() = default;
+
+MainWindowBuild* MainWindowBuild::current() { return s_current; }
+
+void MainWindowBuild::setCurrent(MainWindowBuild* build) { s_current = build; }

@@ -1,0 +1,6 @@
+#pragma once
+
+struct BuildProfile;
+
+// The profile of lumivane-build-1018.
+const BuildProfile& profile1018();

@@ -1,0 +1,6 @@
+#pragma once
+
+struct BuildProfile;
+
+// The profile of the newest program, lumivane.
+const BuildProfile& newestProfile();

@@ -1,0 +1,26 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+class QFile;
+
+// The two small files of the earlier builds, in the working directory.
+namespace StreamSettingsFiles {
+extern const char* const appSettingsFileName;    // "AppSettings.dat"
+extern const char* const recentProjectsFileName; // "RecentProjects.dat"
+constexpr int maxRecentProjects = 5;
+
+// Opens a regular file for reading (a folder or a pipe is refused before it is opened). Returns
+// the cause of a failure, or an empty string.
+QString openForReading(QFile& file);
+
+// One flag. A missing, empty or damaged file leaves `showTips` as it is. Returns the cause of a
+// failure, or an empty string.
+QString readAppSettings(const QString& path, bool& showTips);
+QString writeAppSettings(const QString& path, bool showTips);
+
+// One list of project paths, newest first. A missing file leaves `paths` as it is; a damaged one
+// (more than five entries included) empties it. Returns the cause of a failure, or an empty string.
+QString readRecentProjects(const QString& path, QStringList& paths);
+QString writeRecentProjects(const QString& path, const QStringList& paths);
+}
