@@ -576,6 +576,21 @@ void TestQwtWindow::optionsLeaveOutProfileFeatures()
     QVERIFY(window->tabs().first()->windowTabLineEdit->isHidden());
     QCOMPARE(int(window->tabs().first()->curve()->dataSize()), 19);
     delete window;
+
+    // A window the main window creates takes its options from the build profile.
+    static BuildProfile without;
+    without = BuildProfile::current();
+    without.plotZoomerAndScrollBars = false;
+    without.plotLegendCheckBox = false;
+    without.plotTabNameEdit = false;
+    const BuildProfile* const previous = &BuildProfile::current();
+    BuildProfile::setCurrent(&without);
+    QwtWindow* opened = open({ PositionsQuery });
+    BuildProfile::setCurrent(previous);
+    QVERIFY(opened);
+    QVERIFY(!opened->zoomer());
+    QVERIFY(opened->displayLegendCheckBox->isHidden());
+    QVERIFY(opened->tabs().first()->windowTabLineEdit->isHidden());
 }
 
 void TestQwtWindow::nonFiniteValuesAreSkippedLikeNulls()

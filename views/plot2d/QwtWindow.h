@@ -6,6 +6,7 @@
 #include <qwt_plot_marker.h>
 
 #include "core/AnimatedModelList.h"
+#include "core/BuildProfile.h"
 #include "core/ISaveableWindow.h"
 #include "views/plot2d/QwtWindowState.h"
 #include "views/plot2d/QwtWindowWatermark.h"
@@ -30,12 +31,13 @@ class QwtPlot;
 class QwtWindowTab;
 class Zoomer;
 
-// Parts of the 2D plot window that a build may leave out.
+// Parts of the 2D plot window that a build may leave out; by default as the current build
+// profile has them.
 struct QwtWindowOptions
 {
-    bool zoomer = true;         // rubber-band zoom with scroll bars
-    bool legendCheckBox = true; // "Display Legend"
-    bool tabNameEdit = true;    // a tab's "Label" field
+    bool zoomer = BuildProfile::current().plotZoomerAndScrollBars; // rubber-band zoom, scroll bars
+    bool legendCheckBox = BuildProfile::current().plotLegendCheckBox; // "Display Legend"
+    bool tabNameEdit = BuildProfile::current().plotTabNameEdit; // a tab's "Label" field
 };
 
 // The MDI child window that shows query results as a 2D plot (line graph, histogram or
