@@ -1,6 +1,7 @@
 #include "views/plot2d/PlotColumnCache.h"
 
 #include "core/QSqlQueryModelFetchAll.h"
+#include "core/SqliteColumnView.h"
 
 #include <QSqlQueryModel>
 #include <QSqlRecord>
@@ -54,15 +55,15 @@ const PlotColumnCache::Column* PlotColumnCache::column(QSqlQueryModel* model, in
     Column& result = m_columns[column];
     result.values.resize(rows);
     result.states.resize(rows);
+    const ColumnView cells(model, column);
     for (int row = 0; row < rows; ++row) {
-        const QVariant cell = model->data(model->index(row, column));
-        if (cell.isNull()) {
+        if (cells.isNull(row)) {
             result.values[row] = 0;
             result.states[row] = Null;
             continue;
         }
         // A text that is no number reads as 0, as the conversion gives it.
-        const double value = cell.toDouble();
+        const double value = cells.toDouble(row);
         if (std::isfinite(value)) {
             result.values[row] = value;
             result.states[row] = Number;
