@@ -20,6 +20,7 @@ class AnimatedRowSet;
 struct BuildProfile;
 class ImageViewer;
 class PieWindow;
+class QwtWindow;
 class QtColorComboBox;
 class SQLQueryTool;
 class TableWindow;
@@ -161,6 +162,8 @@ public:
     // workspace; the caller gives it its numbered title ---
     TableWindow* createTableWindow(QStringList queries, QStringList databases);
     PieWindow* createPieWindow(QStringList queries, QStringList databases);
+    // plotType: 0 line graph, 1 histogram, 2 symbol chart.
+    QwtWindow* createQwtWindow(QStringList queries, QStringList databases, int plotType);
 
     // --- Opening query results as a view (the SQL query tool's open-as actions) ---
     // Makes the view's window on complete (query, database) pairs and reports the database

@@ -18,6 +18,6 @@ void readImageViewer(XmlStateDocument& document, ImageViewerState& state);
 void writeSQLQueryTool(XmlStateDocument& document, const SQLQueryToolState& state);
 void readSQLQueryTool(XmlStateDocument& document, SQLQueryToolState& state);
 
-// Registers the four with XmlWindowStates.
+// Registers the four and the 2D plot window's (QwtWindowXml.h) with XmlWindowStates.
 void registerAll();
 }
