@@ -20,6 +20,7 @@ class AnimatedRowSet;
 struct BuildProfile;
 class ImageViewer;
 class PieWindow;
+class QwtWindow;
 class QtColorComboBox;
 class ScatterPlotWindow;
 class SQLQueryTool;
@@ -162,6 +163,8 @@ public:
     // workspace; the caller gives it its numbered title ---
     TableWindow* createTableWindow(QStringList queries, QStringList databases);
     PieWindow* createPieWindow(QStringList queries, QStringList databases);
+    // plotType: 0 line graph, 1 histogram, 2 symbol chart.
+    QwtWindow* createQwtWindow(QStringList queries, QStringList databases, int plotType);
     ScatterPlotWindow* createScatterPlotWindow(QStringList queries, QStringList databases, bool heatMap);
 
     // --- Opening query results as a view (the SQL query tool's open-as actions) ---

@@ -398,17 +398,23 @@ void TestOpenAs::imageDoubleClickOpensViewer()
 
 void TestOpenAs::unavailableViewsSayThatAndOpenNothing_data()
 {
+    // Views this build has are taken away for the test, as a build without them would be.
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("view");
-    QTest::newRow("Line Graph") << "actionLine_Graph" << "Line Graph";
-    QTest::newRow("Histogram") << "actionHistogram" << "Histogram";
-    QTest::newRow("Symbol Chart") << "actionBubble_Chart" << "Symbol Chart";
+    QTest::addColumn<int>("withheld");
+    QTest::newRow("Line Graph") << "actionLine_Graph" << "Line Graph" << int(Lumivane::LineGraphResult);
+    QTest::newRow("Histogram") << "actionHistogram" << "Histogram" << int(Lumivane::HistogramResult);
+    QTest::newRow("Symbol Chart") << "actionBubble_Chart" << "Symbol Chart" << int(Lumivane::SymbolChartResult);
+    QTest::newRow("Heat Map") << "actionHeat_Map" << "Heat Map" << int(Lumivane::HeatMapResult);
+    QTest::newRow("Scatter Plot") << "actionScatter_Plot" << "Scatter Plot" << int(Lumivane::ScatterPlotResult);
 }
 
 void TestOpenAs::unavailableViewsSayThatAndOpenNothing()
 {
     QFETCH(QString, action);
     QFETCH(QString, view);
+    QFETCH(int, withheld);
+    m_main->setResultViewOpener(Lumivane::ResultView(withheld), nullptr);
     SQLQueryTool* tool = openTool({ m_database });
     QVERIFY(tool);
     runInput(tool, 0, "SELECT * FROM functionCalls");

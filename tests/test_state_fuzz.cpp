@@ -7,6 +7,7 @@
 #include "support/TestSupport.h"
 
 #include "app/Lumivane.h"
+#include "views/plot2d/QwtWindow.h"
 #include "core/Workspace.h"
 #include "views/image/ImageViewer.h"
 #include "views/query/SQLQueryTool.h"
@@ -313,6 +314,8 @@ void TestStateFuzz::buildSeedWindows()
     // Whatever other window kinds are registered join the seed with their default state.
     for (int id : { PieWindowType, QwtWindowType, ScatterPlotWindowType, TableWindowType })
         WindowFactories::create(id);
+    m_main->createQwtWindow({ "SELECT * FROM functionCalls", "SELECT * FROM functionCalls" },
+        { db, db }, 1);
     auto* fake = new FakeSaveableWindow;
     fake->payload = "p";
     fake->databaseName = db;

@@ -6,6 +6,7 @@
 #include "builds/newest/PieWindow.h"
 #include "builds/newest/TableWindow.h"
 #include "builds/newest/GlewHeatMapRenderer.h"
+#include "views/plot2d/QwtWindow.h"
 #include "views/scatter3d/ScatterPlotWindow.h"
 
 TableWindow* Lumivane::createTableWindow(QStringList queries, QStringList databases)
@@ -20,6 +21,14 @@ PieWindow* Lumivane::createPieWindow(QStringList queries, QStringList databases)
 {
     auto* window = new PieWindow(this, Qt::WindowStaysOnTopHint);
     window->initialize(queries, databases);
+    addWorkspaceWindow(window);
+    return window;
+}
+
+QwtWindow* Lumivane::createQwtWindow(QStringList queries, QStringList databases, int plotType)
+{
+    auto* window = new QwtWindow(this, Qt::WindowStaysOnTopHint);
+    window->initialize(queries, databases, plotType);
     addWorkspaceWindow(window);
     return window;
 }

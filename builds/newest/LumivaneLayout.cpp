@@ -11,6 +11,7 @@
 #include "core/Workspace.h"
 #include "builds/newest/PieWindow.h"
 #include "builds/newest/TableWindow.h"
+#include "views/plot2d/QwtWindow.h"
 #include "core/xml/XmlStateDocument.h"
 #include "core/xml/XmlWindowStates.h"
 #include "views/image/ImageViewer.h"
@@ -63,6 +64,12 @@ void Lumivane::registerWindowFactories()
             return self ? self->createPieWindow(seed.queries(), seed.databases()) : nullptr;
         },
         &databaseNameOf<PieWindow>);
+    WindowFactories::registerCreator(
+        QwtWindowType,
+        [self](const WindowSeed& seed) -> ISaveableWindow* {
+            return self ? self->createQwtWindow(seed.queries(), seed.databases(), 0) : nullptr;
+        },
+        &databaseNameOf<QwtWindow>);
     // Heat maps are saved without their flag and come back as scatter plots whose tabs keep
     // their saved pages.
     WindowFactories::registerCreator(

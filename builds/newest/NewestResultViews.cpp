@@ -4,6 +4,7 @@
 
 #include "builds/newest/PieWindow.h"
 #include "builds/newest/TableWindow.h"
+#include "views/plot2d/QwtWindow.h"
 #include "views/scatter3d/ScatterPlotWindow.h"
 
 namespace {
@@ -26,6 +27,16 @@ QWidget* openPieChart(Lumivane& main, const QStringList& queries, const QStringL
     return window;
 }
 
+template <int PlotType>
+QWidget* openPlot2d(Lumivane& main, const QStringList& queries, const QStringList& databases,
+    QString& databaseName)
+{
+    QwtWindow* window = main.createQwtWindow(queries, databases, PlotType);
+    if (window)
+        databaseName = window->databaseName();
+    return window;
+}
+
 QWidget* openScatterPlot(Lumivane& main, const QStringList& queries, const QStringList& databases,
     QString& databaseName, bool heatMap)
 {
@@ -37,13 +48,17 @@ QWidget* openScatterPlot(Lumivane& main, const QStringList& queries, const QStri
 
 }
 
-// The 2D plot window (line graph 0, histogram 1, symbol chart 2) is not part of this build
-// yet: its kinds have no opener.
 void registerNewestResultViews(Lumivane& main)
 {
     using namespace std::placeholders;
     main.setResultViewOpener(WindowHost::TableResult, std::bind(&openTable, std::ref(main), _1, _2, _3));
     main.setResultViewOpener(WindowHost::PieChartResult, std::bind(&openPieChart, std::ref(main), _1, _2, _3));
+    main.setResultViewOpener(WindowHost::LineGraphResult,
+        std::bind(&openPlot2d<QwtWindow::LineGraph>, std::ref(main), _1, _2, _3));
+    main.setResultViewOpener(WindowHost::HistogramResult,
+        std::bind(&openPlot2d<QwtWindow::Histogram>, std::ref(main), _1, _2, _3));
+    main.setResultViewOpener(WindowHost::SymbolChartResult,
+        std::bind(&openPlot2d<QwtWindow::SymbolChart>, std::ref(main), _1, _2, _3));
     main.setResultViewOpener(WindowHost::HeatMapResult,
         std::bind(&openScatterPlot, std::ref(main), _1, _2, _3, true));
     main.setResultViewOpener(WindowHost::ScatterPlotResult,

@@ -1,12 +1,14 @@
 #include "builds/newest/XmlViewStates.h"
 
 #include "builds/newest/PieWindow.h"
+#include "builds/newest/QwtWindowXml.h"
 #include "builds/newest/ScatterPlotWindowXml.h"
 #include "builds/newest/TableWindow.h"
 #include "core/xml/XmlStateDocument.h"
 #include "core/xml/XmlWindowStates.h"
 #include "views/image/ImageViewer.h"
 #include "views/image/ImageViewerState.h"
+#include "views/plot2d/QwtWindow.h"
 #include "views/pie/PieWindowState.h"
 #include "views/query/SQLQueryTool.h"
 #include "views/query/SQLQueryToolState.h"
@@ -116,6 +118,8 @@ void registerAll()
         ImageViewerType, &writeImageViewer, &readImageViewer);
     XmlWindowStates::registerKind<SQLQueryTool, SQLQueryToolState>(
         SQLQueryToolType, &writeSQLQueryTool, &readSQLQueryTool);
+    XmlWindowStates::registerKind<QwtWindow, QwtWindowState>(
+        QwtWindowType, &QwtWindowXml::write, &QwtWindowXml::read);
     registerScatterPlotWindowXml();
 }
 

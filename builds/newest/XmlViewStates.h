@@ -18,6 +18,7 @@ void readImageViewer(XmlStateDocument& document, ImageViewerState& state);
 void writeSQLQueryTool(XmlStateDocument& document, const SQLQueryToolState& state);
 void readSQLQueryTool(XmlStateDocument& document, SQLQueryToolState& state);
 
-// Registers the four and the 3D scatter plot window's with XmlWindowStates.
+// Registers the four, the 2D plot window's (QwtWindowXml.h) and the 3D scatter plot
+// window's (ScatterPlotWindowXml.h) with XmlWindowStates.
 void registerAll();
 }
