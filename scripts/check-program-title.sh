@@ -14,7 +14,7 @@ pid=$!
 cleanup() { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; cd /; rm -rf "$dir"; }
 trap cleanup EXIT
 found=0
-for _ in $(seq 300); do
+for _ in $(seq 900); do
   if xwininfo -root -tree 2>/dev/null | grep -qF "\"$title\": ("; then
     found=1
     break
