@@ -3,6 +3,7 @@
 #include "app/Lumivane.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QIcon>
 #include <QMenu>
@@ -19,6 +20,21 @@
 #include "widgets/StartupTips.h"
 
 Lumivane* g_mainWindow = nullptr;
+
+int runMainWindow()
+{
+    int result = 0;
+    {
+        Lumivane window;
+        g_mainWindow = &window;
+        WindowHost::setInstance(&window);
+        window.show();
+        result = QApplication::exec();
+    }
+    g_mainWindow = nullptr;
+    WindowHost::setInstance(nullptr);
+    return result;
+}
 
 Lumivane::Lumivane(QWidget* parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags)

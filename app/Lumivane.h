@@ -315,6 +315,10 @@ private:
 
 extern Lumivane* g_mainWindow;
 
+// Makes the main window of the installed build, shows it and runs the event loop; while it
+// lives, g_mainWindow and the window host name it. Returns the loop's result.
+int runMainWindow();
+
 // Squares a plot window's plot area by growing its shorter side, then keeps the window's frame
 // inside the main window.
 void fitWindowToWorkspace(QWidget* window, QWidget* plotWidget);

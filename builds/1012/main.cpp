@@ -12,15 +12,5 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     BuildProfile::setCurrent(&profile1012());
     DdsImagePlugin::registerReader();
-    int result = 0;
-    {
-        Lumivane window;
-        g_mainWindow = &window;
-        WindowHost::setInstance(&window);
-        window.show();
-        result = app.exec();
-    }
-    g_mainWindow = nullptr;
-    WindowHost::setInstance(nullptr);
-    return result;
+    return runMainWindow();
 }

@@ -17,14 +17,5 @@ int main(int argc, char** argv)
     if (!SqliteDriver::registerDriver())
         QMessageBox::warning(nullptr, "SQLite driver missing",
             "Qt's SQLite driver plugin was not found; databases cannot be loaded.");
-    int result = 0;
-    {
-        Lumivane window;
-        g_mainWindow = &window;
-        WindowHost::setInstance(&window);
-        window.show();
-        result = app.exec();
-    }
-    g_mainWindow = nullptr;
-    return result;
+    return runMainWindow();
 }
