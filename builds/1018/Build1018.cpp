@@ -204,15 +204,28 @@ void MainWindowFiles1018::reportWindowError(const QString& error)
         warn(m_main, "Cannot run query", error);
 }
 
+namespace {
+
+// A view window over its own container, in the workspace and titled when a base is given.
+template <class Window>
+Window* makeContainerWindow(Lumivane& main, const QString& titleBase, const QString& query,
+    const QString& databaseFile, bool fromFile)
+{
+    auto* window = new Window(&main, query, main.settings().postfixTickDefinition, databaseFile,
+        Qt::WindowStaysOnTopHint, fromFile);
+    window->initialize(QStringList(query), QStringList(databaseFile));
+    main.addWorkspaceWindow(window);
+    if (!titleBase.isEmpty())
+        main.setNumberedWindowTitle(window, titleBase, QString());
+    return window;
+}
+
+}
+
 ContainerTableWindow* MainWindowFiles1018::createTableWindow(const QString& titleBase,
     const QString& query, const QString& databaseFile, bool fromFile)
 {
-    auto* window = new ContainerTableWindow(&m_main, query,
-        m_main.settings().postfixTickDefinition, databaseFile, Qt::WindowStaysOnTopHint, fromFile);
-    window->initialize(QStringList(query), QStringList(databaseFile));
-    m_main.addWorkspaceWindow(window);
-    if (!titleBase.isEmpty())
-        m_main.setNumberedWindowTitle(window, titleBase, QString());
+    auto* window = makeContainerWindow<ContainerTableWindow>(m_main, titleBase, query, databaseFile, fromFile);
     reportWindowError(window->lastError());
     return window;
 }
@@ -220,12 +233,7 @@ ContainerTableWindow* MainWindowFiles1018::createTableWindow(const QString& titl
 ContainerPieWindow* MainWindowFiles1018::createPieWindow(const QString& titleBase,
     const QString& query, const QString& databaseFile, bool fromFile)
 {
-    auto* window = new ContainerPieWindow(&m_main, query,
-        m_main.settings().postfixTickDefinition, databaseFile, Qt::WindowStaysOnTopHint, fromFile);
-    window->initialize(QStringList(query), QStringList(databaseFile));
-    m_main.addWorkspaceWindow(window);
-    if (!titleBase.isEmpty())
-        m_main.setNumberedWindowTitle(window, titleBase, QString());
+    auto* window = makeContainerWindow<ContainerPieWindow>(m_main, titleBase, query, databaseFile, fromFile);
     reportWindowError(window->lastError());
     return window;
 }
