@@ -6,7 +6,6 @@
 
 #include "app/Lumivane.h"
 #include "core/Workspace.h"
-#include "core/xml/XmlStateDocument.h"
 #include "builds/newest/TableWindow.h"
 
 #include <QApplication>
@@ -83,19 +82,13 @@ void BM_LayoutLoad1000Tables(benchmark::State& state)
         w->setNumberedWindowTitle(table, "Table", smallDatabase());
     }
     const QString path = folder().filePath("tables.lvt");
-    {
-        XmlStateDocument document("Layout");
-        w->writeLayout(document);
-        document.saveFile(path);
-    }
+    BenchSupport::saveLayout(w, path);
     for (auto _ : state) {
         state.PauseTiming();
         w->closeAllWorkspaceWindows();
         QApplication::processEvents();
         state.ResumeTiming();
-        XmlStateDocument document("Layout");
-        document.loadFile(path);
-        w->loadLayout(document);
+        BenchSupport::loadLayout(w, path);
         QApplication::processEvents();
     }
     state.counters["windows"] = w->workspace()->windowList().size();

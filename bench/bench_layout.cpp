@@ -67,19 +67,13 @@ void BM_LayoutLoad50(benchmark::State& state)
     openWindows(w);
     QTemporaryDir dir;
     const QString path = dir.path() + "/layout.lvt";
-    {
-        XmlStateDocument document("Layout");
-        w->writeLayout(document);
-        document.saveFile(path);
-    }
+    BenchSupport::saveLayout(w, path);
     for (auto _ : state) {
         state.PauseTiming();
         w->closeAllWorkspaceWindows();
         QApplication::processEvents();
         state.ResumeTiming();
-        XmlStateDocument document("Layout");
-        document.loadFile(path);
-        w->loadLayout(document);
+        BenchSupport::loadLayout(w, path);
         // Each window has its result; the layout has been restored when every row is there.
         for (QWidget* window : w->workspace()->windowList())
             if (auto* model = dynamic_cast<AnimatedModel*>(window))

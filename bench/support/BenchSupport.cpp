@@ -1,6 +1,7 @@
 #include "BenchSupport.h"
 
 #include "app/Lumivane.h"
+#include "core/xml/XmlStateDocument.h"
 #include "builds/newest/NewestBuild.h"
 #include "core/SqliteDriver.h"
 
@@ -136,4 +137,18 @@ int runBenchmarks(int argc, char** argv)
     return 0;
 }
 
+}
+
+void BenchSupport::saveLayout(Lumivane* window, const QString& path)
+{
+    XmlStateDocument document("Layout");
+    window->writeLayout(document);
+    document.saveFile(path);
+}
+
+void BenchSupport::loadLayout(Lumivane* window, const QString& path)
+{
+    XmlStateDocument document("Layout");
+    document.loadFile(path);
+    window->loadLayout(document);
 }

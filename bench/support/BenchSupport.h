@@ -24,6 +24,10 @@ Lumivane* mainWindow();
 
 // Peak resident set size of this process so far, in MiB (VmHWM).
 double peakMemoryMiB();
+
+// The main window's windows written to a layout file, and such a file loaded back.
+void saveLayout(Lumivane* window, const QString& path);
+void loadLayout(Lumivane* window, const QString& path);
 }
 
 // main() for a benchmark program that needs the Qt application and the "QSQLITELV" driver.
