@@ -143,6 +143,9 @@ public:
         const QStringList& databases) override;
     QString editTickDefinition(AnimatedRowSet& rows) override;
     void recordStatement(const QString& statement) override { setLastQuery(statement); }
+    void addToQueryClipboard(const QString& query) override;
+    QString editWindowQuery(const QString& current,
+        const std::function<QString(const QString&)>& run) override;
     void markModified() override { setModified(true); }
     QWidget* openImageViewer(const QImage& image) override;
     void fitWindowToWorkspace(QWidget* window, QWidget* plotWidget) override;

@@ -23,17 +23,42 @@ void Lumivane::on_addLastQueryPushButton_released()
             QMessageBox::Ok);
         return;
     }
-    const QList<QListWidgetItem*> same = queryClipboard->findItems(text, Qt::MatchExactly);
+    addToQueryClipboard(text);
+}
+
+void Lumivane::addToQueryClipboard(const QString& query)
+{
+    if (query.isEmpty())
+        return;
+    const QList<QListWidgetItem*> same = queryClipboard->findItems(query, Qt::MatchExactly);
     QListWidgetItem* item = nullptr;
     if (!same.isEmpty()) {
         // findItems keeps list order, so this is the topmost copy.
         item = queryClipboard->takeItem(queryClipboard->row(same.first()));
         queryClipboard->insertItem(0, item);
     } else {
-        queryClipboard->insertItem(0, text);
+        queryClipboard->insertItem(0, query);
         item = queryClipboard->item(0);
     }
     queryClipboard->setCurrentItem(item);
+}
+
+QString Lumivane::editWindowQuery(const QString& current,
+    const std::function<QString(const QString&)>& run)
+{
+    for (;;) {
+        bool ok = false;
+        const QString text = Prompts::instance().text(this, "Edit Query", "SQL Query",
+            QLineEdit::Normal, current, &ok);
+        if (!ok || text.isEmpty() || text == current)
+            return QString();
+        const QString error = run(text);
+        if (error.isEmpty()) {
+            addToQueryClipboard(text);
+            return text;
+        }
+        Prompts::instance().message(QMessageBox::Warning, this, text, error, QMessageBox::Ok);
+    }
 }
 
 void Lumivane::on_queryClipboard_itemDoubleClicked(QListWidgetItem* item)

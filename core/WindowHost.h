@@ -2,6 +2,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class AnimatedModel;
 class AnimatedRowSet;
 class ProjectSettings;
@@ -48,6 +50,15 @@ public:
     virtual void recordStatement(const QString& statement) = 0;
     // Something a project saves has changed.
     virtual void markModified() = 0;
+    // Puts a statement that ran at the top of the query clipboard (the earlier builds' clipboard
+    // fills itself; an equal entry moves up instead of being added twice).
+    virtual void addToQueryClipboard(const QString& query) = 0;
+    // The "Edit Query" dialog of a window that holds one query, preset with `current`. A new
+    // statement is tried through `run` (on the window's own connection; it returns the error
+    // text, "" on success); after an error it is offered again. Returns the statement that ran,
+    // "" when cancelled, empty or unchanged.
+    virtual QString editWindowQuery(const QString& current,
+        const std::function<QString(const QString&)>& run) = 0;
 
     // --- Opening other windows ---
     // A new SQL query tool running the pairs (or only showing the databases), in the workspace.
