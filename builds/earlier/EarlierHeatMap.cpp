@@ -1,0 +1,6 @@
+#include "builds/earlier/EarlierHeatMap.h"
+
+std::function<HeatMapRenderer*()> earlierHeatMapRendererFactory()
+{
+    return {};
+}
