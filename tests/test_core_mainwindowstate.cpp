@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScreen>
 #include <QToolBar>
 
@@ -92,6 +94,8 @@ private slots:
     void geometry_data();
     void geometry();
     void everyOneByteGeometryChangeIsSafe();
+    void childFrameKeepsItsPlace_data();
+    void childFrameKeepsItsPlace();
 };
 
 void TestMainWindowState::acceptsWhatQtWrites_data()
@@ -236,6 +240,33 @@ void TestMainWindowState::everyOneByteGeometryChangeIsSafe()
             QVERIFY2(widget.width() <= 2 * screen.width() && widget.height() <= 2 * screen.height(),
                 qPrintable(QString("byte %1: %2 x %3").arg(at).arg(widget.width()).arg(widget.height())));
         }
+    }
+}
+
+void TestMainWindowState::childFrameKeepsItsPlace_data()
+{
+    QTest::addColumn<QRect>("place");
+    QTest::newRow("top left corner") << QRect(0, 0, 300, 200);
+    QTest::newRow("near the top") << QRect(40, 7, 250, 180);
+    QTest::newRow("further down") << QRect(30, 60, 200, 150);
+}
+
+void TestMainWindowState::childFrameKeepsItsPlace()
+{
+    // A workspace frame saved and restored again and again stays where it was.
+    QFETCH(QRect, place);
+    QMdiArea area;
+    area.resize(800, 600);
+    area.move(0, 0);
+    QMdiSubWindow* frame = area.addSubWindow(new QLabel("window"));
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    frame->setGeometry(place);
+    for (int round = 0; round < 3; ++round) {
+        const QByteArray saved = frame->saveGeometry();
+        frame->setGeometry(QRect(100, 100, 50, 50));
+        QVERIFY(MainWindowState::restoreGeometry(frame, saved));
+        QCOMPARE(frame->geometry(), place);
     }
 }
 

@@ -22,18 +22,6 @@
 
 namespace {
 
-const StreamProfile& streamProfile()
-{
-    static const StreamProfile profile = StreamProfile::build1018();
-    return profile;
-}
-
-const WindowRecordCodecs& codecs()
-{
-    static const WindowRecordCodecs all = standardWindowRecordCodecs(streamProfile());
-    return all;
-}
-
 QMessageBox::StandardButton warn(Lumivane& main, const QString& title, const QString& text,
     QMessageBox::Icon icon = QMessageBox::Warning)
 {
@@ -81,17 +69,28 @@ private:
 
 // --- The build ---
 
+Build1018::Build1018(const BuildProfile& profile, const StreamProfile& streamProfile)
+    : m_profile(profile)
+    , m_streamProfile(streamProfile)
+{
+}
+
 void Build1018::install()
 {
-    static Build1018 build;
-    BuildProfile::setCurrent(&profile1018());
+    static Build1018 build(profile1018(), StreamProfile::build1018());
+    install(build);
+}
+
+void Build1018::install(Build1018& build)
+{
+    BuildProfile::setCurrent(&build.m_profile);
     MainWindowBuild::setCurrent(&build);
     StreamWindowStates::registerStandardKinds();
 }
 
 void Build1018::start(Lumivane& main)
 {
-    auto* files = new MainWindowFiles1018(main);
+    auto* files = new MainWindowFiles1018(main, m_streamProfile);
     const struct
     {
         QAction* action;
@@ -130,9 +129,11 @@ void Build1018::finish(Lumivane& main)
 
 // --- Settings files ---
 
-MainWindowFiles1018::MainWindowFiles1018(Lumivane& main)
+MainWindowFiles1018::MainWindowFiles1018(Lumivane& main, const StreamProfile& streamProfile)
     : QObject(&main)
     , m_main(main)
+    , m_streamProfile(streamProfile)
+    , m_codecs(standardWindowRecordCodecs(streamProfile))
 {
     setObjectName("MainWindowFiles1018");
 }
@@ -145,7 +146,7 @@ MainWindowFiles1018* MainWindowFiles1018::of(Lumivane& main)
 void MainWindowFiles1018::loadAppSettings()
 {
     bool showTips = m_main.showTipsOnStartup();
-    StreamSettingsFiles::readAppSettings(StreamSettingsFiles::appSettingsFileName, showTips);
+    StreamSettingsFiles::readAppSettings(BuildProfile::current().appSettingsFile, showTips);
     m_main.setShowTipsOnStartup(showTips);
 }
 
@@ -153,13 +154,13 @@ void MainWindowFiles1018::saveAppSettings()
 {
     // Not reported: the program is closing.
     StreamSettingsFiles::writeAppSettings(
-        StreamSettingsFiles::appSettingsFileName, m_main.showTipsOnStartup());
+        BuildProfile::current().appSettingsFile, m_main.showTipsOnStartup());
 }
 
 void MainWindowFiles1018::loadRecentProjects()
 {
     QStringList paths;
-    if (StreamSettingsFiles::readRecentProjects(StreamSettingsFiles::recentProjectsFileName, paths)
+    if (StreamSettingsFiles::readRecentProjects(BuildProfile::current().recentProjectsFile, paths)
             .isEmpty())
         m_recentProjects = paths;
     rebuildRecentProjectsMenu();
@@ -173,7 +174,7 @@ void MainWindowFiles1018::addRecentProject(const QString& path)
     while (m_recentProjects.size() > StreamSettingsFiles::maxRecentProjects)
         m_recentProjects.removeLast();
     StreamSettingsFiles::writeRecentProjects(
-        StreamSettingsFiles::recentProjectsFileName, m_recentProjects);
+        BuildProfile::current().recentProjectsFile, m_recentProjects);
     rebuildRecentProjectsMenu();
 }
 

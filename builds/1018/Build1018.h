@@ -5,24 +5,35 @@
 
 #include "app/MainWindowBuild.h"
 #include "builds/stream/StreamLayoutFile.h"
+#include "builds/stream/StreamProfile.h"
 
 class ContainerPieWindow;
 class ContainerTableWindow;
 class QAction;
+struct BuildProfile;
 struct WindowSeed;
 
 // lumivane-build-1018's parts of the main window: its stream files (settings, recent projects,
 // layouts, projects), its table and pie chart windows over their own query containers, and the
 // window creators the layout loader uses.
+// The earliest program is made of the same parts over its own profile and stream files.
 class Build1018 : public MainWindowBuild
 {
 public:
+    Build1018(const BuildProfile& profile, const StreamProfile& streamProfile);
+
     // Makes this build current: its profile and its main-window parts. Called by main (and the
     // tests of this program) before any main window.
     static void install();
+    // Makes `build` current; it must outlive every main window made while it is.
+    static void install(Build1018& build);
 
     void start(Lumivane& main) override;
     void finish(Lumivane& main) override;
+
+private:
+    const BuildProfile& m_profile;
+    StreamProfile m_streamProfile;
 };
 
 // The file operations of one main window of this build; a child of the main window.
@@ -30,7 +41,7 @@ class MainWindowFiles1018 : public QObject
 {
     Q_OBJECT
 public:
-    explicit MainWindowFiles1018(Lumivane& main);
+    MainWindowFiles1018(Lumivane& main, const StreamProfile& streamProfile);
 
     // The one of `main`, or null when the main window is not of this build.
     static MainWindowFiles1018* of(Lumivane& main);
@@ -79,6 +90,8 @@ public:
     void onRecentProject(QAction* action);
 
 private:
+    const StreamProfile& streamProfile() const { return m_streamProfile; }
+    const WindowRecordCodecs& codecs() const { return m_codecs; }
     void rebuildRecentProjectsMenu();
     // Asks whether to save a modified project, and saves on Yes; false on Cancel.
     bool maybeSaveProject(const QString& question, bool withCancel);
@@ -89,6 +102,8 @@ private:
     void refuse(const QString& title, const QString& path, const StreamLoadResult& result);
 
     Lumivane& m_main;
+    const StreamProfile m_streamProfile;
+    const WindowRecordCodecs m_codecs;
     QString m_projectPath;
     QStringList m_recentProjects;
     QString m_mostRecentProjectPath;

@@ -1,0 +1,123 @@
+#pragma once
+// Shared set-up of tests that drive the earlier programs' main window (build 1018's parts over
+// either earlier program's profile and stream files). Header only: it needs the whole program.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSqlDatabase>
+#include <QtTest>
+
+#include "app/Lumivane.h"
+#include "builds/1018/Build1018.h"
+#include "builds/earlier/ContainerPieWindow.h"
+#include "builds/earlier/ContainerTableWindow.h"
+#include "core/Workspace.h"
+#include "views/image/ImageViewer.h"
+#include "views/query/SQLQueryTool.h"
+#include "widgets/StartupTips.h"
+#include "support/TestSupport.h"
+
+namespace EarlierMainWindow {
+
+// A shown main window of the installed build without its startup tips, set as the window host.
+inline Lumivane* start()
+{
+    auto* main = new Lumivane;
+    g_mainWindow = main;
+    WindowHost::setInstance(main);
+    for (StartupTips* tips : main->findChildren<StartupTips*>())
+        delete tips;
+    main->show();
+    QTest::qWaitForWindowExposed(main); // callers verify it
+    main->activateWindow();
+    return main;
+}
+
+inline void stop(Lumivane*& main)
+{
+    delete main;
+    main = nullptr;
+    g_mainWindow = nullptr;
+    WindowHost::setInstance(nullptr);
+}
+
+// A table "t" of `rows` rows: id, TimestampNumeric (id × 10) and name ("n0" to "n4").
+inline bool writeNumbers(const QString& path, int rows)
+{
+    return TestSupport::execOnDatabase(path,
+        { "CREATE TABLE t (id INTEGER, TimestampNumeric REAL, name TEXT)",
+            QString("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < %1) "
+                    "INSERT INTO t SELECT x, x * 10, 'n' || (x % 5) FROM c")
+                .arg(rows) });
+}
+
+inline QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+inline bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// What each window shows, in creation order, for comparing a workspace before and after.
+inline QStringList describeWindows(Lumivane* main)
+{
+    QStringList result;
+    for (QWidget* window : main->workspace()->windowList()) {
+        const QString base = window->windowTitle().section(':', 0, 0);
+        if (auto* table = dynamic_cast<ContainerTableWindow*>(window)) {
+            result << QString("table %1 | %2 | %3 | %4 rows | %5")
+                          .arg(base, table->databaseName(), table->queryText())
+                          .arg(rowCountFetchAll(table->model()))
+                          .arg(table->postfixTickDefinitionLineEdit->text());
+        } else if (auto* pie = dynamic_cast<ContainerPieWindow*>(window)) {
+            result << QString("pie %1 | %2 | %3 | %4 | %5 | %6 | %7")
+                          .arg(base, pie->databaseName(), pie->queryText(),
+                              pie->colorColumnCombobox->currentText(),
+                              pie->labelColumnCombobox->currentText(),
+                              pie->valueColumnCombobox->currentText(), pie->tickDefinition());
+        } else if (auto* tool = qobject_cast<SQLQueryTool*>(window)) {
+            QStringList queries;
+            QStringList databases;
+            tool->collectInputQueries(queries, databases, false);
+            result << QString("tool %1 | %2 | %3 | limit %4")
+                          .arg(base, databases.join(','), queries.join(','))
+                          .arg(tool->limitRowsToSpinBox->value());
+        } else if (auto* viewer = qobject_cast<ImageViewer*>(window)) {
+            result << QString("viewer %1 | %2").arg(base, viewer->fileName());
+        } else {
+            result << QString("other %1").arg(base);
+        }
+    }
+    return result;
+}
+
+// Everything a refused file must leave as it was: windows, databases, settings, clipboard,
+// title, project and recent list, and the files of the working folder.
+inline QStringList describeProgram(Lumivane* main, MainWindowFiles1018* files)
+{
+    QStringList result = describeWindows(main);
+    result << "databases " + main->databases().join(',');
+    const ProjectSettings& settings = main->settings();
+    for (const QStringList& list : settings.columnLists)
+        result << "list " + list.join(',');
+    result << "tick " + settings.postfixTickDefinition;
+    QStringList clipboard;
+    for (int row = 0; row < main->queryClipboard->count(); ++row)
+        clipboard << main->queryClipboard->item(row)->text();
+    result << "clipboard " + clipboard.join('|');
+    result << "title " + main->windowTitle();
+    result << "project " + files->projectPath();
+    result << "recent " + files->recentProjects().join(',');
+    result << "modified " + QString::number(main->isModified());
+    result << "files " + QDir::current().entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).join(',');
+    return result;
+}
+
+}
