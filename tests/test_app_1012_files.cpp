@@ -356,6 +356,7 @@ void TestApp1012Files::iconsLoadUnderThisBuildsNames()
 
     stop(m_main);
     m_main = start();
+    m_files = MainWindowFiles1018::of(*m_main);
     const QList<QAction*> actions { m_main->actionSQL_Query, m_main->actionQuery_Clipboard,
         m_main->actionManual, m_main->actionTimeline, m_main->actionLoad_Database,
         m_main->actionUnload_Database, m_main->actionImage_Viewer, m_main->actionWhat_s_This };
@@ -363,6 +364,9 @@ void TestApp1012Files::iconsLoadUnderThisBuildsNames()
         QVERIFY2(!action->icon().isNull(), qPrintable(action->objectName()));
     for (QToolButton* button : m_main->dockWidget_2->findChildren<QToolButton*>())
         QVERIFY2(!button->icon().isNull(), qPrintable(button->objectName()));
+    ContainerPieWindow* pie = m_files->createPieWindow("Pie Chart", "SELECT name, id FROM t", path("a.db"));
+    for (QAction* action : { pie->actionEdit_SQL, pie->actionShow_Columns, pie->actionEdit_Tick })
+        QVERIFY2(!action->icon().isNull(), qPrintable(action->objectName()));
     const QImage drawn = QImage(profile1012().icon("Resources/sql_query.png"))
                              .convertToFormat(QImage::Format_ARGB32);
     QVERIFY(!drawn.isNull());

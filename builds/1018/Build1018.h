@@ -10,13 +10,14 @@
 class ContainerPieWindow;
 class ContainerTableWindow;
 class QAction;
-struct BuildProfile;
 struct WindowSeed;
+
+struct BuildProfile;
 
 // lumivane-build-1018's parts of the main window: its stream files (settings, recent projects,
 // layouts, projects), its table and pie chart windows over their own query containers, and the
-// window creators the layout loader uses.
-// The earliest program is made of the same parts over its own profile and stream files.
+// window creators the layout loader uses. The earliest program is made of the same parts over
+// its own profile and stream files.
 class Build1018 : public MainWindowBuild
 {
 public:

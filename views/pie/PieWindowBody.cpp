@@ -1,6 +1,7 @@
 #include "views/pie/PieWindowBody.h"
 
 #include "core/AnimatedRowSet.h"
+#include "core/BuildProfile.h"
 #include "core/ColumnClassifier.h"
 #include "core/ProjectSettings.h"
 #include "core/QSqlQueryModelFetchAll.h"
@@ -38,6 +39,18 @@ PieWindowBody::PieWindowBody(QWidget* parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags)
 {
     setupUi(this);
+    // The form names the newest program's icon files; a profile may name others.
+    const BuildProfile& profile = BuildProfile::current();
+    const std::pair<QAction*, const char*> icons[] = {
+        { actionEdit_SQL, "Resources/edit_sql.png" },
+        { actionShow_Columns, "Resources/pie_chart_columns.png" },
+        { actionEdit_Tick, "Resources/edit_tick.png" },
+    };
+    for (const auto& [action, icon] : icons) {
+        const QString file = profile.icon(icon);
+        if (file != icon)
+            action->setIcon(QIcon(file));
+    }
 }
 
 PieWindowBody::~PieWindowBody()
