@@ -332,8 +332,10 @@ void TestApp1012Files::damagedFilesChangeNothing()
             m_main->actionOpen_Project->trigger();
     }
     QCOMPARE(m_prompts->asked.size(), 2);
+    // This build has no refusal box: a file it cannot read is one it failed to open.
+    QCOMPARE(m_prompts->asked.last().title, QString("Error"));
     const QString text = m_prompts->asked.last().text;
-    QVERIFY2(text.contains(bad), qPrintable(text));
+    QVERIFY2(text.startsWith("Failed to open " + bad + "\n"), qPrintable(text));
     QVERIFY2(text.contains(QRegularExpression(cause)), qPrintable(text));
     QCOMPARE(describeProgram(m_main, m_files), before);
 }

@@ -115,6 +115,10 @@ void TestAppCrossBuild::othersFilesRefused()
         QCOMPARE(m_prompts->asked.size(), 2);
         const ScriptedPrompts::Asked& told = m_prompts->asked.last();
         QCOMPARE(told.icon, QMessageBox::Warning);
+        // Build 1012 compares no versions and so has no refusal box of its own.
+        const bool noRefusalBox = loader == "1012";
+        QCOMPARE(told.title, noRefusalBox ? QString("Error")
+                : name.endsWith(".lvt") ? QString("Cannot load layout") : QString("Cannot load project"));
         QVERIFY2(told.text.contains(file), qPrintable(told.text));
         QVERIFY2(told.text.contains(QRegularExpression("incompatible/newer version|damaged")),
             qPrintable(told.text));

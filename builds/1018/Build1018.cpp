@@ -349,7 +349,10 @@ void MainWindowFiles1018::applyLayout(const LayoutFile& layout, bool askToClose)
 void MainWindowFiles1018::refuse(const QString& title, const QString& path,
     const StreamLoadResult& result)
 {
-    if (result.kind == StreamLoadResult::CannotOpen)
+    // A build that compares no versions has no refusal of its own: a file it cannot read is
+    // one it failed to open.
+    if (result.kind == StreamLoadResult::CannotOpen
+        || (result.kind == StreamLoadResult::Damaged && !streamProfile().versionChecked))
         warn(m_main, "Error", QString("Failed to open %1\n%2").arg(path, result.message));
     else if (result.kind == StreamLoadResult::Newer)
         warn(m_main, title, QString("%1\n%2").arg(result.message, path));
