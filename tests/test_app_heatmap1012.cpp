@@ -25,6 +25,7 @@ private slots:
     void heatMapShowsThroughTheAttributes();
     void framebuffersFollowTheTabsPages();
     void newContextBuildsEverythingAnew();
+    void framebufferThatIsNotValidIsReported();
     void problemIsReportedOnceAndTheSceneDrawn_data();
     void problemIsReportedOnceAndTheSceneDrawn();
 
@@ -180,6 +181,41 @@ void TestAppHeatMap1012::newContextBuildsEverythingAnew()
     QCOMPARE(renderer.framebufferCount(), 0);
     QVERIFY(!renderer.program());
     QVERIFY(renderer.takeProblem().isEmpty());
+}
+
+void TestAppHeatMap1012::framebufferThatIsNotValidIsReported()
+{
+    ShaderHeatMapProfile profile = profile1012().shaderHeatMap;
+    profile.framebufferSize = 1 << 20; // beyond any texture this GL makes
+    ShaderProgramHeatMapRenderer renderer(profile, false);
+    QGLWidget widget;
+    widget.resize(64, 64);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    widget.makeCurrent();
+    renderer.initialize(&widget);
+    ScatterPointSet set;
+    renderer.tabPageChanged(&set, ScatterPlotPointTab::IntensityPage);
+    QCOMPARE(renderer.framebufferCount(), 0);
+    const HeatMapProblem problem = renderer.takeProblem();
+    QCOMPARE(problem.title, QString("Heat map unavailable"));
+    QVERIFY2(problem.text.contains("1048576"), qPrintable(problem.text));
+
+    // The set without a framebuffer draws nothing, and is not tried again in every frame.
+    const float position[3] = { 0.0f, 0.0f, 0.0f };
+    const unsigned char colour[4] = { 25, 25, 25, 255 };
+    HeatMapBatch batch;
+    batch.set = &set;
+    batch.positions = position;
+    batch.colors = colour;
+    batch.stride = 16;
+    batch.count = 1;
+    renderer.beginFrame(64, 64);
+    renderer.accumulate(batch);
+    renderer.resolveAll();
+    QCOMPARE(renderer.resolveCount(), 0);
+    QVERIFY(renderer.takeProblem().isEmpty());
+    renderer.release();
 }
 
 void TestAppHeatMap1012::problemIsReportedOnceAndTheSceneDrawn_data()
