@@ -3,10 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-// What differs between the programs made from this tree, as plain data: names, file names,
-// texts and which features exist. Shared code reads its constants from the current profile and
-// never asks which program it is part of; each program's main sets its profile before the main
-// window is made.
 // The heat map drawn through Qt's shader classes (the earlier programs): what it reads and how
 // its passes are fed.
 struct ShaderHeatMapProfile
@@ -34,6 +30,10 @@ struct ShaderHeatMapProfile
     QString vertexProblemTitle = "Shaders/HeatMap.vsh";
 };
 
+// What differs between the programs made from this tree, as plain data: names, file names,
+// texts and which features exist. Shared code reads its constants from the current profile and
+// never asks which program it is part of; each program's main sets its profile before the main
+// window is made.
 struct BuildProfile
 {
     // Written into layouts and projects and used as the About box title.

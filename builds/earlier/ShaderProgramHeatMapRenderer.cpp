@@ -46,6 +46,8 @@ namespace {
 const char* const RequiredExtensions[] = { "GL_EXT_framebuffer_object", "GL_ARB_vertex_shader",
     "GL_ARB_fragment_shader", "GL_ARB_shader_objects" };
 
+// Filled and checked as a whole; of these the heat map calls only the texture-unit selection,
+// and that through Qt's function resolver.
 void* s_entryPoints[HeatMapEntryPointCount] = {};
 
 const char* const FeaturesMissingTitle = "OpenGL features missing";
