@@ -3,6 +3,33 @@
 #include <QString>
 #include <QStringList>
 
+// The heat map drawn through Qt's shader classes (the earlier programs): what it reads and how
+// its passes are fed.
+struct ShaderHeatMapProfile
+{
+    // The shader sources, read at run time; the fragment shader is built first.
+    QString fragmentShaderFile = "Shaders/HeatMap.fsh";
+    QString vertexShaderFile = "Shaders/HeatMap.vsh";
+    // Side of the square offscreen image each heat-map point set adds up into.
+    int framebufferSize = 512;
+    // The four extensions and the table of entry points are checked before any shader.
+    bool extensionCheck = true;
+    // The program is linked after each shader is added (the intensity sampler is looked for
+    // before the vertex shader is read); otherwise once with both.
+    bool linkEachShader = false;
+    // The resolve quad covers the background rectangle in a 2D projection and reaches the
+    // program through its attributes "vertex" and "texcoord0"; otherwise it is a fixed-function
+    // full-screen quad, resolved with an alpha test.
+    bool quadThroughAttributes = false;
+    // A set with a point sprite adds up weighted by the sprite's alpha (source alpha, one);
+    // otherwise every set adds up plainly (one, one) with the alpha test off.
+    bool spritesWeightedByAlpha = false;
+    // Titles of the messages about a sampler or attribute the program lacks: those found in
+    // the fragment shader's part, and the texture coordinates of the vertex shader.
+    QString fragmentProblemTitle = "Shaders/HeatMap.fsh";
+    QString vertexProblemTitle = "Shaders/HeatMap.vsh";
+};
+
 // What differs between the programs made from this tree, as plain data: names, file names,
 // texts and which features exist. Shared code reads its constants from the current profile and
 // never asks which program it is part of; each program's main sets its profile before the main
@@ -34,6 +61,8 @@ struct BuildProfile
     bool plotTabNameEdit = true;
     bool pointDepthSorting = true;
     bool heatMapColorTextures = true;
+    // The earlier programs' heat map (the newest program draws its own).
+    ShaderHeatMapProfile shaderHeatMap;
 
     // The driver key connections are opened with; Qt's own SQLite driver without a profile.
     QString databaseDriver() const

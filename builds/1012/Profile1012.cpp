@@ -4,7 +4,7 @@
 #include "core/BuildProfile.h"
 
 // Everything of build 1018's profile, less the version name, the legend, the tab names and the
-// heat-map colour textures, and with its own icon names.
+// heat-map colour textures, and with its own icon names and heat-map shaders.
 const BuildProfile& profile1012()
 {
     static const BuildProfile profile = []() {
@@ -14,6 +14,16 @@ const BuildProfile& profile1012()
         p.plotLegendCheckBox = false;
         p.plotTabNameEdit = false;
         p.heatMapColorTextures = false;
+        // Intensity alone, shown through the program's attributes over the view.
+        p.shaderHeatMap.fragmentShaderFile = "Shaders/HeatMapPS.hlsl";
+        p.shaderHeatMap.vertexShaderFile = "Shaders/HeatMapVS.hlsl";
+        p.shaderHeatMap.framebufferSize = 1024;
+        p.shaderHeatMap.extensionCheck = false;
+        p.shaderHeatMap.linkEachShader = true;
+        p.shaderHeatMap.quadThroughAttributes = true;
+        p.shaderHeatMap.spritesWeightedByAlpha = true;
+        p.shaderHeatMap.fragmentProblemTitle = "HeatMapPS error";
+        p.shaderHeatMap.vertexProblemTitle = "HeatMapVS.hlsl error";
         const char* const renamed[][2] = {
             { "Resources/sql_query.png", "Resources/SQLQueryTool.png" },
             { "Resources/query_clipboard.png", "Resources/DW_QueryClipboard.png" },

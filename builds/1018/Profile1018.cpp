@@ -22,6 +22,11 @@ const BuildProfile& profile1018()
         p.lastQueryField = false;
         p.plotZoomerAndScrollBars = false;
         p.pointDepthSorting = false;
+        p.shaderHeatMap.fragmentShaderFile = "Shaders/HeatMap.fsh";
+        p.shaderHeatMap.vertexShaderFile = "Shaders/HeatMap.vsh";
+        p.shaderHeatMap.framebufferSize = 512;
+        p.shaderHeatMap.extensionCheck = true;
+        p.shaderHeatMap.fragmentProblemTitle = "Shaders/HeatMap.fsh";
         return p;
     }();
     return profile;

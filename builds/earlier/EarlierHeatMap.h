@@ -4,5 +4,5 @@
 class HeatMapRenderer;
 
 // Makes the heat-map renderer of the earlier builds' 3D windows, as the current build profile
-// asks for it. Empty while the build draws no heat map.
+// (its shader heat map and colour textures) asks for it when the view is made.
 std::function<HeatMapRenderer*()> earlierHeatMapRendererFactory();

@@ -1,7 +1,8 @@
+#version 110
+// (The version line stays first: Qt's shader class puts its own definitions right after it.)
 // Heat map, resolve pass: the summed intensity of the points (red channel) picks a colour
 // from the ramp image, read from its bottom (0) to its top (1); the summed coverage (alpha)
 // decides how much of the scene below shows through.
-#version 110
 
 uniform sampler2D intensitySampler;
 uniform sampler2D heatMapSampler;

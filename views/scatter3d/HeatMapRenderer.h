@@ -37,7 +37,8 @@ public:
     virtual ~HeatMapRenderer();
 
     virtual void initialize(QGLWidget* widget) = 0;
-    // A point tab moved to colour page `page` (builds that keep per-set buffers use it).
+    // A point tab moved to colour page `page` (builds that keep per-set buffers use it); -1
+    // when the tab gives up its GL objects (closed, or its window closing).
     virtual void tabPageChanged(const ScatterPointSet* set, int page);
     virtual void beginFrame(int viewportWidth, int viewportHeight) = 0;
     virtual void accumulate(const HeatMapBatch& batch) = 0;

@@ -573,6 +573,8 @@ void ScatterPlotPointTab::deleteTextures()
     widget->deleteTexture(&m_pointTexture);
     widget->deleteTexture(&m_heatMapTexture1);
     widget->deleteTexture(&m_heatMapTexture2);
+    // Whatever the heat map keeps for this tab's points goes with it.
+    widget->tabPageChanged(&m_points, -1);
 }
 
 void ScatterPlotPointTab::on_setTextureButton_released()
