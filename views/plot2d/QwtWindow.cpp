@@ -433,12 +433,17 @@ QwtWindowTab* QwtWindow::createTab(const QString& query, const QString& database
         layout->setSpacing(0);
         layout->setContentsMargins(0, 0, 0, 0);
     }
-    auto model = std::make_unique<QwtTabModel>();
-    QwtTabModel* rows = model.get();
-    auto* tab = new QwtWindowTab(page, this, *rows, std::move(model));
-    rows->onRange = [this](int first, int last, double t1, double t2) {
-        setTimeMarkers(first, last, t1, t2);
-    };
+    QwtWindowTab* tab = nullptr;
+    if (AnimatedRowSet* shared = sharedTabRows()) {
+        tab = new QwtWindowTab(page, this, *shared);
+    } else {
+        auto model = std::make_unique<QwtTabModel>();
+        QwtTabModel* rows = model.get();
+        tab = new QwtWindowTab(page, this, *rows, std::move(model));
+        rows->onRange = [this](int first, int last, double t1, double t2) {
+            setTimeMarkers(first, last, t1, t2);
+        };
+    }
     tab->windowTabLineEdit->setEnabled(m_options.tabNameEdit);
     if (!m_options.tabNameEdit)
         tab->windowTabLineEdit->setVisible(false);

@@ -310,7 +310,8 @@ ScatterPlotPointTab* ScatterPlotWindow::createTab(const QString& query, const QS
     layout->setSpacing(0);
     layout->setContentsMargins(0, 0, 0, 0);
     page->setAttribute(Qt::WA_DeleteOnClose);
-    auto* tab = new ScatterPlotPointTab(page, Qt::WindowFlags(), this, query, databaseName);
+    auto* tab = new ScatterPlotPointTab(page, Qt::WindowFlags(), this, query, databaseName,
+        sharedTabRows());
     tab->setAttribute(Qt::WA_DeleteOnClose);
     layout->addWidget(tab);
     m_tabs.append(tab);
