@@ -243,5 +243,25 @@ bool MainWindowState::restoreGeometry(QWidget* widget, const QByteArray& geometr
 {
     if (!widget || !isWellFormedGeometry(geometry))
         return false;
+    if (!widget->isWindow() && geometry.size() >= 4) {
+        // Qt keeps a restored window's title bar on the screen by moving anything within 20
+        // pixels of the top further down; a child (a workspace window's frame) has no title bar
+        // of the screen's, so each load would move it again. It goes back where it was.
+        QDataStream stream(geometry);
+        stream.setVersion(QDataStream::Qt_4_0);
+        quint32 magic = 0;
+        quint16 major = 0;
+        quint16 minor = 0;
+        QRect frame;
+        QRect normal;
+        qint32 screen = 0;
+        quint8 maximized = 0;
+        quint8 fullScreen = 0;
+        stream >> magic >> major >> minor >> frame >> normal >> screen >> maximized >> fullScreen;
+        if (stream.status() == QDataStream::Ok && !maximized && !fullScreen) {
+            widget->setGeometry(frame);
+            return true;
+        }
+    }
     return widget->restoreGeometry(geometry);
 }

@@ -58,6 +58,8 @@ Lumivane* startMain()
 
 void stopMain(Lumivane*& main)
 {
+    for (const QString& path : QStringList(main->databases()))
+        main->unloadDatabase(path);
     delete main;
     main = nullptr;
     g_mainWindow = nullptr;
@@ -184,6 +186,27 @@ QStringList describeWindows(Lumivane* main)
         result << line;
     }
     return result;
+}
+
+// Exposed, with its GL view mapped, so that a repaint draws.
+bool shown(ScatterPlotWindow* window)
+{
+    if (!QTest::qWaitForWindowExposed(window))
+        return false;
+    for (int i = 0; i < 100 && !window->widget()->testAttribute(Qt::WA_Mapped); ++i)
+        QTest::qWait(20);
+    return window->widget()->testAttribute(Qt::WA_Mapped);
+}
+
+// Every window shown and its layouts run, as they are by the time a user saves.
+bool settled(Lumivane* main)
+{
+    for (QWidget* window : main->workspace()->windowList())
+        if (!QTest::qWaitForWindowExposed(window))
+            return false;
+    QTest::qWait(300);
+    QCoreApplication::sendPostedEvents();
+    return true;
 }
 
 QToolButton* toolButtonFor(QToolBar* bar, QAction* action)
@@ -375,9 +398,9 @@ void TestB1018Plots::tabsReadTheWindowsOneResult()
 
     // A timeline step moves the window's two markers.
     QVERIFY(!plot->firstTimeMarker().isVisible());
-    plot->setAnimationRange(10, 19, 110, 200);
+    plot->setAnimationRange(2, 8, 3, 9);
     QTRY_VERIFY(plot->firstTimeMarker().isVisible() && plot->lastTimeMarker().isVisible());
-    QCOMPARE(plot->lastTimeMarker().xValue(), 200.0);
+    QCOMPARE(plot->lastTimeMarker().xValue(), 9.0);
     QVERIFY(plot->hasAnimationRow());
     plot->stopAnimation();
     QVERIFY(!plot->hasAnimationRow());
@@ -421,6 +444,7 @@ void TestB1018Plots::everyWindowKindComesBackByteForByte()
     ImageViewer* viewer = m_main->createImageViewer();
     QVERIFY(viewer->loadFile(dbPath("red.png")));
     QCOMPARE(m_main->workspace()->windowList().size(), 6);
+    QVERIFY(settled(m_main));
     const QStringList before = describeWindows(m_main);
 
     m_prompts->answerText(dbPath("six"));
@@ -449,6 +473,7 @@ void TestB1018Plots::everyWindowKindComesBackByteForByte()
     m_main->actionLoad_Layout->trigger();
     QCOMPARE(m_prompts->titles(), QStringList({ "Save layout", "Load layout", "Layout Loaded" }));
     QCOMPARE(describeWindows(m_main), before);
+    QVERIFY(settled(m_main));
     m_prompts->answerText(dbPath("again.lvt"));
     m_main->actionSave_Layout->trigger();
     const QByteArray again = fileBytes(dbPath("again.lvt"));
@@ -515,7 +540,7 @@ void TestB1018Plots::editSqlOnA3DWindowRefillsItsTabs()
 {
     ContainerScatterPlotWindow* scatter = m_files->createScatterPlotWindow("Scatter Plot",
         "SELECT X, Y, Z FROM t", false, dbPath("a.db"));
-    QVERIFY(QTest::qWaitForWindowExposed(scatter));
+    QVERIFY(shown(scatter));
     QTest::mouseClick(scatter->addPlotPushButton, Qt::LeftButton);
     m_prompts->answerText("SELECT id, X FROM t WHERE id <= 5");
     QToolButton* editSql = toolButtonFor(scatter->mainToolBar, scatter->actionEdit_SQL);
@@ -534,8 +559,9 @@ void TestB1018Plots::longTimelineStepOnA3DWindow()
     QVERIFY(writePoints(dbPath("burst.db"), 5000, true));
     ContainerScatterPlotWindow* scatter = m_files->createScatterPlotWindow("Scatter Plot",
         "SELECT X, Y, Z, TimestampNumeric FROM t", false, dbPath("burst.db"));
-    QVERIFY(QTest::qWaitForWindowExposed(scatter));
+    QVERIFY(shown(scatter));
     QTest::mouseClick(scatter->addPlotPushButton, Qt::LeftButton);
+    scatter->tabs().at(1)->tabWidget->setCurrentIndex(ScatterPlotPointTab::PositionPage);
     scatter->widget()->updateGL();
     for (ScatterPlotPointTab* tab : scatter->tabs())
         QCOMPARE(int(tab->points().count), ScatterPlotPointTab::RowLimit); // outside the timeline

@@ -457,6 +457,10 @@ QwtWindowTab* QwtWindow::createTab(const QString& query, const QString& database
     tab->attachItemsForPage();
     tab->setAttribute(Qt::WA_DeleteOnClose);
     layout->addWidget(tab);
+    // A page that is not current is never shown, so its layouts would never run: its tab kept
+    // a made-up geometry, which a saved state then held. Active layouts follow the page's size.
+    layout->activate();
+    tab->layout()->activate();
     // At least the form's height, and never less than the tab's controls need.
     m_pointsGroup->setMinimumHeight(qMax(375, m_pointsGroup->layout()->minimumSize().height()));
     m_pointsScroll->setMinimumWidth(m_pointsScroll->widget()->minimumSizeHint().width()

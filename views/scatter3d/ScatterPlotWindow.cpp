@@ -314,6 +314,9 @@ ScatterPlotPointTab* ScatterPlotWindow::createTab(const QString& query, const QS
         sharedTabRows());
     tab->setAttribute(Qt::WA_DeleteOnClose);
     layout->addWidget(tab);
+    // A page that is not current is never shown, so its layout would never run: the tab would
+    // keep a made-up geometry, which a saved state then held.
+    layout->activate();
     m_tabs.append(tab);
     // The dock's scroll area widens to the new form.
     dockWidget->widget()->updateGeometry();
