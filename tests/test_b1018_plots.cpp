@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QBuffer>
 #include <QRadioButton>
+#include <QDockWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolBar>
@@ -269,6 +272,7 @@ private slots:
     void editSqlRunsOnTheWindowsOwnDatabase();
     void editSqlOnA3DWindowRefillsItsTabs();
     void longTimelineStepOnA3DWindow();
+    void narrowDocksScrollToTheirControls();
     void hostileFilesChangeNothing_data();
     void hostileFilesChangeNothing();
     void everyTruncatedLayoutChangesNothing();
@@ -575,6 +579,25 @@ void TestB1018Plots::longTimelineStepOnA3DWindow()
     scatter->tabs().first()->tabWidget->setCurrentIndex(ScatterPlotPointTab::IntensityPage);
     scatter->widget()->updateGL();
     QCOMPARE(int(scatter->tabs().first()->points().count), 5000);
+}
+
+void TestB1018Plots::narrowDocksScrollToTheirControls()
+{
+    m_main->resize(1200, 900);
+    for (bool heatMap : { false, true }) {
+        ContainerScatterPlotWindow* scatter = m_files->createScatterPlotWindow("Scatter Plot",
+            "SELECT X, Y, Z FROM t", heatMap, dbPath("a.db"));
+        QVERIFY(shown(scatter));
+        QVERIFY(settled(m_main));
+        QMdiSubWindow* frame = Workspace::frameOf(scatter);
+        QVERIFY(m_main->workspace()->viewport()->rect().contains(frame->geometry()));
+        auto* scroll = qobject_cast<QScrollArea*>(scatter->dockWidget->widget());
+        QVERIFY(scroll && scroll->widget());
+        // A dock narrower than its controls scrolls rather than cutting them off.
+        frame->resize(520, 400);
+        QTRY_VERIFY(scroll->viewport()->width() >= scroll->widget()->minimumSizeHint().width()
+            || scroll->horizontalScrollBar()->isVisible());
+    }
 }
 
 // --- Hostile files ---

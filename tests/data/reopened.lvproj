@@ -61,7 +61,7 @@
    <listItem value="SELECT * FROM defaultNetworkStatisticsTable;"/>
   </queries>
   <limitRowsToSpinBox type="QSpinBox" value="1000"/>
-  <geo_data type="QByteArray" value="AdnQywADAAAAAAAAAAAAFAAAAgcAAAGjAAAAAAAAABQAAAIHAAABowAAAAAAAAAABQAAAAAAAAAAFAAAAgcAAAGj"/>
+  <geo_data type="QByteArray" value="AdnQywADAAAAAAAAAAAAAAAAAgcAAAGPAAAAAAAAAAAAAAIHAAABjwAAAAAAAAAABQAAAAAAAAAAAAAAAgcAAAGP"/>
   <layout_data type="QByteArray" value="AAAA/wAAAAD9AAAAAAAAAgAAAAEKAAAABAAAAAQAAAAIAAAACPwAAAABAAAAAgAAAAEAAAAWAG0AYQBpAG4AVABvAG8AbABCAGEAcgEAAAAA/////wAAAAAAAAAA"/>
  </SaveableWindow>
  <SaveableWindow>

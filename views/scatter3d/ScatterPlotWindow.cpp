@@ -59,10 +59,11 @@ QDockWidget* makeDock(QMainWindow* window, const char* name, const QString& titl
 {
     auto* dock = new QDockWidget(title, window);
     dock->setObjectName(name);
-    // A small window scrolls its docks instead of stacking them over each other.
+    // A small window scrolls its docks instead of stacking them over each other or cutting
+    // their controls off.
     auto* scroll = new DockScrollArea(dock);
     scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(content);
     dock->setWidget(scroll);
