@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -35,6 +36,10 @@ QStringList describeWindows(Lumivane& main)
     QStringList result;
     for (QWidget* window : main.workspace()->windowList()) {
         QString line = window->windowTitle().section(':', 0, 0) + " | ";
+        const QWidget* frame = Workspace::frameOf(window);
+        line += main.workspace()->viewport()->rect().contains(frame ? frame->geometry() : QRect())
+            ? "inside | "
+            : "outside | ";
         if (auto* plot = dynamic_cast<ContainerQwtWindow*>(window)) {
             line += QString("2D %1 | %2 | %3 tabs | %4 rows | page %5")
                         .arg(plot->databaseName(), plot->queryText())
@@ -139,7 +144,6 @@ void makeWindows(Lumivane& main, ScriptedPrompts& prompts, const QString& databa
     }
     prompts.answerText(image);
     main.actionImage_Viewer->trigger();
-    main.workspace()->tileSubWindows();
     settle();
 
     prompts.answerText(QDir::current().absoluteFilePath("session"));
@@ -176,7 +180,6 @@ void openWindows(Lumivane& main, ScriptedPrompts& prompts, const QString& out)
     prompts.answerButton(QMessageBox::Yes); // close existing windows
     prompts.answerButton(QMessageBox::Ok);  // layout loaded
     main.actionLoad_Layout->trigger();
-    main.workspace()->tileSubWindows();
     settle();
     log << "layout windows " + QString::number(main.workspace()->windowList().size());
     log << describeWindows(main);
@@ -268,6 +271,8 @@ void TestB1018Sessions::layoutAndProjectReopenInASecondProcess()
     const QStringList windows = made.mid(2, 8);
     const int kinds = windows.filter(QRegularExpression("\\| (2D|3D|table|pie|tool|viewer) ")).size();
     QCOMPARE(kinds, 8);
+    // Every window opened inside the workspace.
+    QCOMPARE(windows.filter(" | inside | ").size(), 8);
 
     // The second process found the recent project the first one saved.
     QVERIFY2(opened.contains("recent 1"), qPrintable(opened.join('\n')));
