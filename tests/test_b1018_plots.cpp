@@ -217,7 +217,7 @@ QToolButton* toolButtonFor(QToolBar* bar, QAction* action)
     return qobject_cast<QToolButton*>(bar->widgetForAction(action));
 }
 
-const StreamProfile& profile() 
+const StreamProfile& profile()
 {
     static const StreamProfile p = StreamProfile::build1018();
     return p;
