@@ -268,6 +268,7 @@ private slots:
     void resultsOpenAsPlotWindows_data();
     void resultsOpenAsPlotWindows();
     void tabsReadTheWindowsOneResult();
+    void plotWindowsKeepTheirRowsWhenAnotherOpens();
     void everyWindowKindComesBackByteForByte();
     void editSqlRunsOnTheWindowsOwnDatabase();
     void editSqlOnA3DWindowRefillsItsTabs();
@@ -414,6 +415,19 @@ void TestB1018Plots::tabsReadTheWindowsOneResult()
     QVERIFY(QSqlDatabase::contains(connection));
     delete Workspace::frameOf(plot);
     QVERIFY(!QSqlDatabase::contains(connection));
+}
+
+void TestB1018Plots::plotWindowsKeepTheirRowsWhenAnotherOpens()
+{
+    ContainerQwtWindow* plot = m_files->createQwtWindow("Line Graph", "SELECT * FROM t", 0, dbPath("a.db"));
+    ContainerScatterPlotWindow* scatter = m_files->createScatterPlotWindow("Scatter Plot",
+        "SELECT * FROM t WHERE id > 0", false, dbPath("b.db"));
+    // A third window's connection must not cut the first two results short.
+    m_files->createTableWindow("Table", "SELECT * FROM t", dbPath("a.db"));
+    QCOMPARE(rowCountFetchAll(plot->model()), 1000);
+    QCOMPARE(rowCountFetchAll(scatter->model()), 1000);
+    QCOMPARE(int(plot->tabs().first()->curve()->dataSize()), 1000);
+    QVERIFY(plot->connectionName() != scatter->connectionName());
 }
 
 void TestB1018Plots::everyWindowKindComesBackByteForByte()
