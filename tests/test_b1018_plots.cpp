@@ -274,6 +274,7 @@ private slots:
     void editSqlOnA3DWindowRefillsItsTabs();
     void longTimelineStepOnA3DWindow();
     void narrowDocksScrollToTheirControls();
+    void tickLabelsDoNotCoverOneAnother();
     void hostileFilesChangeNothing_data();
     void hostileFilesChangeNothing();
     void everyTruncatedLayoutChangesNothing();
@@ -611,6 +612,22 @@ void TestB1018Plots::narrowDocksScrollToTheirControls()
         frame->resize(520, 400);
         QTRY_VERIFY(scroll->viewport()->width() >= scroll->widget()->minimumSizeHint().width()
             || scroll->horizontalScrollBar()->isVisible());
+    }
+}
+
+void TestB1018Plots::tickLabelsDoNotCoverOneAnother()
+{
+    for (bool heatMap : { false, true }) {
+        // The heat map looks down its Y axis, whose labels all project onto one spot.
+        ContainerScatterPlotWindow* scatter = m_files->createScatterPlotWindow("Scatter Plot",
+            "SELECT X, Y, Z FROM t", heatMap, dbPath("a.db"));
+        QVERIFY(shown(scatter));
+        scatter->widget()->updateGL();
+        const std::vector<QRectF>& rects = scatter->widget()->tickLabelRects();
+        QVERIFY(rects.size() >= 10);
+        for (std::size_t i = 0; i < rects.size(); ++i)
+            for (std::size_t j = i + 1; j < rects.size(); ++j)
+                QVERIFY2(!rects[i].intersects(rects[j]), qPrintable(QString("labels %1 and %2").arg(i).arg(j)));
     }
 }
 
