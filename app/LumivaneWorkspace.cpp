@@ -101,16 +101,21 @@ void fitWindowToWorkspace(QWidget* window, QWidget* plotWidget)
 
     if (!g_mainWindow)
         return;
-    const int mainWidth = g_mainWindow->width();
-    const int mainHeight = g_mainWindow->height();
+    // A frame in the workspace is kept inside the workspace's visible area (the main window's
+    // bars and docks take the rest of the main window), shrunk to it where it is larger.
+    QWidget* area = frame != window ? frame->parentWidget() : nullptr;
+    const int areaWidth = area ? area->width() : g_mainWindow->width();
+    // Without a workspace, room is left below the window for the main window's own bars.
+    const int areaHeight = area ? area->height() : g_mainWindow->height() - 54;
+    if (area && (frame->width() > areaWidth || frame->height() > areaHeight))
+        frame->resize(qMin(frame->width(), areaWidth), qMin(frame->height(), areaHeight));
     const QSize frameSize = frame->frameSize();
     int x = frame->x();
     int y = frame->y();
-    if (x + frameSize.width() > mainWidth)
-        x = qMax(0, mainWidth - frameSize.width());
-    // Leaves room below the window for the main window's own bars.
-    if (y + frameSize.height() > mainHeight - 54)
-        y = qMax(0, mainHeight - frameSize.height() - 54);
+    if (x + frameSize.width() > areaWidth)
+        x = qMax(0, areaWidth - frameSize.width());
+    if (y + frameSize.height() > areaHeight)
+        y = qMax(0, areaHeight - frameSize.height());
     frame->move(x, y);
 }
 

@@ -317,6 +317,8 @@ void TestWorkspace::fitKeepsTheFrameInsideTheMainWindow_data()
     QTest::newRow("inside stays") << QSize(200, 200) << QPoint(30, 40) << false << false;
     QTest::newRow("over the right edge") << QSize(200, 200) << QPoint(900, 40) << true << false;
     QTest::newRow("over the bottom") << QSize(200, 200) << QPoint(30, 600) << false << true;
+    QTest::newRow("over the bottom of the workspace only") << QSize(200, 200) << QPoint(30, 430)
+                                                          << false << true;
     QTest::newRow("wider than the main window") << QSize(1200, 100) << QPoint(50, 50) << true
                                                 << true;
 }
@@ -334,14 +336,13 @@ void TestWorkspace::fitKeepsTheFrameInsideTheMainWindow()
     frame->move(start);
 
     fitWindowToWorkspace(window, plot);
+    // The workspace's visible area, which the main window's bars and docks leave.
     const QSize size = frame->frameSize();
-    const int W = m_main->width();
-    const int H = m_main->height();
+    const int W = m_main->workspace()->viewport()->width();
+    const int H = m_main->workspace()->viewport()->height();
     QCOMPARE(frame->x(), movedLeft ? qMax(0, W - size.width()) : start.x());
-    QCOMPARE(frame->y(), movedUp ? qMax(0, H - size.height() - 54) : start.y());
-    QVERIFY(frame->x() >= 0 && frame->y() >= 0);
-    if (size.width() <= W)
-        QVERIFY(frame->x() + size.width() <= W);
+    QCOMPARE(frame->y(), movedUp ? qMax(0, H - size.height()) : start.y());
+    QVERIFY(m_main->workspace()->viewport()->rect().contains(frame->geometry()));
 }
 
 void TestWorkspace::fitIgnoresHiddenWindows()

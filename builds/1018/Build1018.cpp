@@ -9,6 +9,8 @@
 #include "app/Lumivane.h"
 #include "builds/1018/Profile1018.h"
 #include "builds/earlier/ContainerPieWindow.h"
+#include "builds/earlier/ContainerQwtWindow.h"
+#include "builds/earlier/ContainerScatterPlotWindow.h"
 #include "builds/earlier/ContainerTableWindow.h"
 #include "builds/earlier/StreamWindowStates.h"
 #include "builds/stream/StreamSettingsFiles.h"
@@ -289,6 +291,7 @@ void MainWindowFiles1018::registerWindowFactories()
             databaseName.clear();
             return createPieWindow(QString(), query, database);
         });
+    registerPlotWindowFactories();
 }
 
 void MainWindowFiles1018::closeAllWorkspaceWindows()
@@ -556,4 +559,96 @@ void MainWindowFiles1018::onQuit()
 {
     if (maybeSaveProject("Save before quitting?", true))
         m_main.close();
+}
+
+// --- Plot windows ---
+
+namespace {
+
+// A window of this build holds one result: the last complete (query, database) pair.
+bool lastCompletePair(const QStringList& queries, const QStringList& databases, QString& query,
+    QString& database)
+{
+    const int pairs = qMin(queries.size(), databases.size());
+    if (pairs == 0)
+        return false;
+    query = queries.at(pairs - 1);
+    database = databases.at(pairs - 1);
+    return true;
+}
+
+}
+
+ContainerQwtWindow* MainWindowFiles1018::createQwtWindow(const QString& titleBase,
+    const QString& query, int plotType, const QString& databaseFile, bool fromFile)
+{
+    auto* window = new ContainerQwtWindow(&m_main, query, m_main.settings().postfixTickDefinition,
+        databaseFile, Qt::WindowStaysOnTopHint, fromFile);
+    window->initialize(QStringList(query), QStringList(databaseFile), plotType);
+    m_main.addWorkspaceWindow(window);
+    if (!titleBase.isEmpty())
+        m_main.setNumberedWindowTitle(window, titleBase, QString());
+    reportWindowError(window->lastError());
+    return window;
+}
+
+ContainerScatterPlotWindow* MainWindowFiles1018::createScatterPlotWindow(const QString& titleBase,
+    const QString& query, bool heatMap, const QString& databaseFile, bool fromFile)
+{
+    auto* window = new ContainerScatterPlotWindow(&m_main, query,
+        m_main.settings().postfixTickDefinition, databaseFile, Qt::WindowStaysOnTopHint, fromFile);
+    window->initialize(QStringList(query), QStringList(databaseFile), heatMap);
+    m_main.addWorkspaceWindow(window);
+    if (!titleBase.isEmpty())
+        m_main.setNumberedWindowTitle(window, titleBase, QString());
+    reportWindowError(window->lastError());
+    return window;
+}
+
+void MainWindowFiles1018::registerPlotWindowFactories()
+{
+    WindowFactories::registerCreator(QwtWindowType, [this](const WindowSeed& seed) {
+        return static_cast<ISaveableWindow*>(
+            createQwtWindow(seed.titleBase, seed.query, 0, seed.databaseFile, true));
+    });
+    WindowFactories::registerCreator(ScatterPlotWindowType, [this](const WindowSeed& seed) {
+        return static_cast<ISaveableWindow*>(
+            createScatterPlotWindow(seed.titleBase, seed.query, false, seed.databaseFile, true));
+    });
+
+    // Titled by the caller, with no database name.
+    const struct
+    {
+        WindowHost::ResultView view;
+        int plotType;
+    } plots[] = {
+        { WindowHost::LineGraphResult, 0 },
+        { WindowHost::HistogramResult, 1 },
+        { WindowHost::SymbolChartResult, 2 },
+    };
+    for (const auto& plot : plots) {
+        const int plotType = plot.plotType;
+        m_main.setResultViewOpener(plot.view,
+            [this, plotType](const QStringList& queries, const QStringList& databases,
+                QString& databaseName) -> QWidget* {
+                QString query;
+                QString database;
+                if (!lastCompletePair(queries, databases, query, database))
+                    return nullptr;
+                databaseName.clear();
+                return createQwtWindow(QString(), query, plotType, database);
+            });
+    }
+    for (const bool heatMap : { false, true }) {
+        m_main.setResultViewOpener(heatMap ? WindowHost::HeatMapResult : WindowHost::ScatterPlotResult,
+            [this, heatMap](const QStringList& queries, const QStringList& databases,
+                QString& databaseName) -> QWidget* {
+                QString query;
+                QString database;
+                if (!lastCompletePair(queries, databases, query, database))
+                    return nullptr;
+                databaseName.clear();
+                return createScatterPlotWindow(QString(), query, heatMap, database);
+            });
+    }
 }

@@ -8,6 +8,8 @@
 #include "builds/stream/StreamProfile.h"
 
 class ContainerPieWindow;
+class ContainerQwtWindow;
+class ContainerScatterPlotWindow;
 class ContainerTableWindow;
 class QAction;
 struct WindowSeed;
@@ -77,7 +79,16 @@ public:
         const QString& databaseFile, bool fromFile = false);
     ContainerPieWindow* createPieWindow(const QString& titleBase, const QString& query,
         const QString& databaseFile, bool fromFile = false);
+    // A 2D plot window (plot type 0 line graph, 1 histogram, 2 symbol chart) and a 3D scatter
+    // plot or heat map window over their own containers.
+    ContainerQwtWindow* createQwtWindow(const QString& titleBase, const QString& query,
+        int plotType, const QString& databaseFile, bool fromFile = false);
+    ContainerScatterPlotWindow* createScatterPlotWindow(const QString& titleBase,
+        const QString& query, bool heatMap, const QString& databaseFile, bool fromFile = false);
     void registerWindowFactories();
+    // The creators of types 2 and 3 and the results opened as 2D plots, scatter plots and
+    // heat maps.
+    void registerPlotWindowFactories();
     void closeAllWorkspaceWindows();
 
     // The action handlers.

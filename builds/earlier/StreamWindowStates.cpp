@@ -172,6 +172,7 @@ void registerStandardKinds()
     registerKind<ContainerTableWindow, TableWindowState>(TableWindowType);
     registerKind<ContainerPieWindow, PieWindowState>(PieWindowType);
     registerKind<ImageViewer, ImageViewerState>(ImageViewerType);
+    registerPlotKinds();
 }
 
 bool capture(ISaveableWindow* window, WindowRecord& record)

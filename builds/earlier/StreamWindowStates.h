@@ -8,6 +8,8 @@
 class ISaveableWindow;
 struct ImageViewerState;
 struct PieWindowState;
+struct QwtWindowState;
+struct ScatterPlotWindowState;
 struct SQLQueryToolState;
 struct TableWindowState;
 
@@ -25,6 +27,12 @@ bool fromRecord(const WindowRecord& record, SQLQueryToolState& state);
 bool fromRecord(const WindowRecord& record, TableWindowState& state);
 bool fromRecord(const WindowRecord& record, PieWindowState& state);
 bool fromRecord(const WindowRecord& record, ImageViewerState& state);
+// The 2D and 3D plot windows: the record's one query, database and tick definition are every
+// tab's; a record is made from the first tab's.
+void toRecord(const QwtWindowState& state, WindowRecord& record);
+void toRecord(const ScatterPlotWindowState& state, WindowRecord& record);
+bool fromRecord(const WindowRecord& record, QwtWindowState& state);
+bool fromRecord(const WindowRecord& record, ScatterPlotWindowState& state);
 
 struct Kind
 {
@@ -62,8 +70,9 @@ void registerKind(int typeId)
 }
 
 // The SQL query tool, table, pie chart and image viewer windows of the shared views and of
-// builds/earlier.
+// builds/earlier, and the 2D and 3D plot windows over their own query containers.
 void registerStandardKinds();
+void registerPlotKinds();
 
 // False when the window's kind has no stream form.
 bool capture(ISaveableWindow* window, WindowRecord& record);

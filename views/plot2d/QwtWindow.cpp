@@ -433,12 +433,17 @@ QwtWindowTab* QwtWindow::createTab(const QString& query, const QString& database
         layout->setSpacing(0);
         layout->setContentsMargins(0, 0, 0, 0);
     }
-    auto model = std::make_unique<QwtTabModel>();
-    QwtTabModel* rows = model.get();
-    auto* tab = new QwtWindowTab(page, this, *rows, std::move(model));
-    rows->onRange = [this](int first, int last, double t1, double t2) {
-        setTimeMarkers(first, last, t1, t2);
-    };
+    QwtWindowTab* tab = nullptr;
+    if (AnimatedRowSet* shared = sharedTabRows()) {
+        tab = new QwtWindowTab(page, this, *shared);
+    } else {
+        auto model = std::make_unique<QwtTabModel>();
+        QwtTabModel* rows = model.get();
+        tab = new QwtWindowTab(page, this, *rows, std::move(model));
+        rows->onRange = [this](int first, int last, double t1, double t2) {
+            setTimeMarkers(first, last, t1, t2);
+        };
+    }
     tab->windowTabLineEdit->setEnabled(m_options.tabNameEdit);
     if (!m_options.tabNameEdit)
         tab->windowTabLineEdit->setVisible(false);
@@ -452,6 +457,10 @@ QwtWindowTab* QwtWindow::createTab(const QString& query, const QString& database
     tab->attachItemsForPage();
     tab->setAttribute(Qt::WA_DeleteOnClose);
     layout->addWidget(tab);
+    // A page that is not current is never shown, so its layouts would never run: its tab kept
+    // a made-up geometry, which a saved state then held. Active layouts follow the page's size.
+    layout->activate();
+    tab->layout()->activate();
     // At least the form's height, and never less than the tab's controls need.
     m_pointsGroup->setMinimumHeight(qMax(375, m_pointsGroup->layout()->minimumSize().height()));
     m_pointsScroll->setMinimumWidth(m_pointsScroll->widget()->minimumSizeHint().width()

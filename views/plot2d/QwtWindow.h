@@ -11,6 +11,7 @@
 #include "views/plot2d/QwtWindowState.h"
 #include "views/plot2d/QwtWindowWatermark.h"
 
+class AnimatedRowSet;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -168,7 +169,9 @@ public slots:
     void on_tabWidget_tabCloseRequested(int index);
     void replot();
     void on_addPlotPushButton_released();
-    void on_actionEditSQL_triggered(bool);
+    // Opens an SQL query tool on the tabs' queries; a build whose window holds one query edits
+    // it in place.
+    virtual void on_actionEditSQL_triggered(bool);
     void on_actionEdit_Tick_triggered(bool);
     void on_leftScaleComboBox_activated(const QString&);
     void on_bottomScaleComboBox_activated(const QString&);
@@ -186,6 +189,11 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The rows every new tab reads, when the window holds one result for all its tabs; null:
+    // each tab owns a result of its own.
+    virtual AnimatedRowSet* sharedTabRows() { return nullptr; }
+    void fillScaleComboBoxes();
+    void removeAllTabs();
 
 private slots:
     void flushPendingReplot();
@@ -193,11 +201,9 @@ private slots:
 private:
     void setupForm();
     QWidget* graphPropertiesWidget();
-    void fillScaleComboBoxes();
     void applyScaleColumn(QComboBox* box, QwtModelScaleDraw* draw, int axis);
     // Copies the shown scales into the Min/Max spin boxes (signals blocked) and fixes them.
     void freezeScalesIntoSpinBoxes();
-    void removeAllTabs();
     QwtWindowTab* tabOnPage(QWidget* page) const;
     void fitToWorkspace();
 

@@ -659,8 +659,15 @@ void ScatterPlotPointTab::applyState(const ScatterPlotPointTabState& state)
     if (!state.query.isEmpty() || !state.databaseName.isEmpty())
         setQuery(state.query, state.databaseName);
     m_rows->setTickDefinition(state.tickDefinition);
-    if (!state.geometry.isEmpty())
+    if (!state.geometry.isEmpty()) {
         restoreGeometry(state.geometry);
+        // The tab fills its page; restoring a child's geometry moves it below a title bar it
+        // does not have, so its page's layout places it again.
+        if (m_page && m_page->layout()) {
+            m_page->layout()->invalidate();
+            m_page->layout()->activate();
+        }
+    }
     selectComboBoxText(xColumnComboBox, state.xColumn);
     selectComboBoxText(yColumnComboBox, state.yColumn);
     selectComboBoxText(zColumnComboBox, state.zColumn);

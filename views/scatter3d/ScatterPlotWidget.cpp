@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QMouseEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -290,6 +291,7 @@ bool ScatterPlotWidget::projectToWidget(const Vec3f& p, QPointF& pixel) const
 void ScatterPlotWidget::drawLabels()
 {
     m_stats.labels = 0;
+    m_tickLabelRects.clear();
     if (m_labels.empty())
         return;
     const int w = width();
@@ -306,10 +308,25 @@ void ScatterPlotWidget::drawLabels()
         const QFont axisFont = scatterPlotLabelFont();
         bool axis = true;
         painter.setFont(axisFont);
+        const QFontMetricsF tickMetrics(tickFont, &m_labelImage);
         for (const Label& label : m_labels) {
             QPointF pixel;
             if (!projectToWidget(label.position, pixel))
                 continue;
+            if (!label.axisName) {
+                // Seen along an axis, or near the cube's corner, tick labels fall onto one
+                // another; one that would cover a label already drawn is left out.
+                const QRectF rect = tickMetrics.boundingRect(label.text).translated(pixel);
+                bool covers = false;
+                for (const QRectF& drawn : m_tickLabelRects)
+                    if (drawn.intersects(rect)) {
+                        covers = true;
+                        break;
+                    }
+                if (covers)
+                    continue;
+                m_tickLabelRects.push_back(rect);
+            }
             if (label.axisName != axis) {
                 axis = label.axisName;
                 painter.setFont(axis ? axisFont : tickFont);

@@ -64,6 +64,8 @@ public:
         double originX = 0.0, originY = 0.0, originZ = 0.0;
     };
     const FrameStats& lastFrame() const { return m_stats; }
+    // Where the last repaint drew its tick labels (widget pixels).
+    const std::vector<QRectF>& tickLabelRects() const { return m_tickLabelRects; }
     // Repaints that drew something since the view was made.
     int frameCount() const { return m_frames; }
     // Where a point of the union frame lands on the widget after the last repaint (pixels,
@@ -135,6 +137,7 @@ private:
     FrameStats m_stats;
     int m_frames = 0;
     std::vector<Label> m_labels;
+    std::vector<QRectF> m_tickLabelRects;
     // The labels are drawn into one image that goes to the view as one texture.
     QImage m_labelImage;
     unsigned int m_labelTexture = 0;

@@ -59,10 +59,11 @@ QDockWidget* makeDock(QMainWindow* window, const char* name, const QString& titl
 {
     auto* dock = new QDockWidget(title, window);
     dock->setObjectName(name);
-    // A small window scrolls its docks instead of stacking them over each other.
+    // A small window scrolls its docks instead of stacking them over each other or cutting
+    // their controls off.
     auto* scroll = new DockScrollArea(dock);
     scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(content);
     dock->setWidget(scroll);
@@ -310,9 +311,13 @@ ScatterPlotPointTab* ScatterPlotWindow::createTab(const QString& query, const QS
     layout->setSpacing(0);
     layout->setContentsMargins(0, 0, 0, 0);
     page->setAttribute(Qt::WA_DeleteOnClose);
-    auto* tab = new ScatterPlotPointTab(page, Qt::WindowFlags(), this, query, databaseName);
+    auto* tab = new ScatterPlotPointTab(page, Qt::WindowFlags(), this, query, databaseName,
+        sharedTabRows());
     tab->setAttribute(Qt::WA_DeleteOnClose);
     layout->addWidget(tab);
+    // A page that is not current is never shown, so its layout would never run: the tab would
+    // keep a made-up geometry, which a saved state then held.
+    layout->activate();
     m_tabs.append(tab);
     // The dock's scroll area widens to the new form.
     dockWidget->widget()->updateGeometry();

@@ -8,6 +8,7 @@
 #include "views/scatter3d/ScatterPlotOptions.h"
 #include "views/scatter3d/ScatterPlotWindowState.h"
 
+class AnimatedRowSet;
 class QAction;
 class QCheckBox;
 class QDockWidget;
@@ -107,18 +108,23 @@ public slots:
     void on_actionBackground_toggled(bool checked);
     void on_actionPlanes_toggled(bool checked);
     void on_actionCamera_toggled(bool checked);
-    void on_actionEdit_SQL_triggered(bool checked);
+    // Opens an SQL query tool on the tabs' queries; a build whose window holds one query edits
+    // it in place.
+    virtual void on_actionEdit_SQL_triggered(bool checked);
     void on_actionEdit_Tick_triggered(bool checked);
     void on_backgroundColorCombobox_activated(const QColor& color);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The rows every new point tab reads, when the window holds one result for all its tabs;
+    // null: each tab owns a result of its own.
+    virtual AnimatedRowSet* sharedTabRows() { return nullptr; }
+    void removeAllTabs();
 
 private:
     void setupForm();
     void connectControls();
     void fitToWorkspace();
-    void removeAllTabs();
 
     ScatterPlotOptions m_options;
     QList<ScatterPlotPointTab*> m_tabs;
