@@ -10,6 +10,7 @@
 #include "builds/1018/Profile1018.h"
 #include "builds/earlier/ContainerPieWindow.h"
 #include "builds/earlier/ContainerTableWindow.h"
+#include "builds/earlier/EarlierSQLQueryTool.h"
 #include "builds/earlier/StreamWindowStates.h"
 #include "builds/stream/StreamSettingsFiles.h"
 #include "builds/stream/StreamWindowRecords.h"
@@ -128,6 +129,11 @@ void Build1018::finish(Lumivane& main)
         files->saveAppSettings();
 }
 
+QWidget* Build1018::makeSQLQueryTool(Lumivane& main)
+{
+    return new earlier::SQLQueryTool(&main);
+}
+
 // --- Settings files ---
 
 MainWindowFiles1018::MainWindowFiles1018(Lumivane& main)
@@ -242,9 +248,8 @@ void MainWindowFiles1018::registerWindowFactories()
 {
     Lumivane* main = &m_main;
     WindowFactories::registerCreator(SQLQueryToolType, [main](const WindowSeed& seed) {
-        // The saved query goes in, and runs, when the tool's record is applied.
-        return static_cast<ISaveableWindow*>(
-            main->openSQLQueryTool(QStringList(), seed.databases()));
+        return dynamic_cast<ISaveableWindow*>(main->openSQLQueryTool(
+            seed.query, seed.databaseFile, SingleDatabaseQueryTool::SavedFile));
     });
     WindowFactories::registerCreator(TableWindowType, [this](const WindowSeed& seed) {
         return static_cast<ISaveableWindow*>(

@@ -23,6 +23,7 @@ public:
 
     void start(Lumivane& main) override;
     void finish(Lumivane& main) override;
+    QWidget* makeSQLQueryTool(Lumivane& main) override;
 };
 
 // The file operations of one main window of this build; a child of the main window.

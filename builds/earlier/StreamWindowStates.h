@@ -61,8 +61,8 @@ void registerKind(int typeId)
     registerKind(typeId, kind);
 }
 
-// The SQL query tool, table, pie chart and image viewer windows of the shared views and of
-// builds/earlier.
+// The SQL query tool, table, pie chart and image viewer windows of builds/earlier and of the
+// shared views.
 void registerStandardKinds();
 
 // False when the window's kind has no stream form.
