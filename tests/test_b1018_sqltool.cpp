@@ -5,6 +5,7 @@
 // and layouts.
 #include "support/TestSupport.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QMdiSubWindow>
@@ -18,6 +19,7 @@
 #include "builds/earlier/EarlierSQLQueryTool.h"
 #include "core/QSqlQueryModelFetchAll.h"
 #include "core/Workspace.h"
+#include "views/image/ImageViewer.h"
 #include "widgets/StartupTips.h"
 
 namespace {
@@ -576,6 +578,31 @@ void TestB1018SqlTool::openAsUsesTheSelectedResult()
     QCOMPARE(table->queryText(), QString("SELECT id FROM t WHERE id < 10;"));
     QCOMPARE(rowCountFetchAll(table->model()), 9);
     QCOMPARE(clipboardOf(m_main).first(), tool->plainTextEdit->toPlainText());
+
+    // With one result, whichever tab is current.
+    typeAndRun(tool, "SELECT name, id FROM t WHERE id < 4;");
+    tool->tabWidget->setCurrentIndex(1);
+    tool->actionTable->trigger();
+    QCOMPARE(m_main->workspace()->windowList().size(), 3);
+    QCOMPARE(dynamic_cast<ContainerTableWindow*>(m_main->workspace()->windowList().last())->queryText(),
+        QString("SELECT name, id FROM t WHERE id < 4;"));
+
+    // A double-click on a cell holding an image opens it in an image viewer.
+    QImage image(6, 4, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QByteArray png;
+    QBuffer buffer(&png);
+    QVERIFY(image.save(&buffer, "PNG"));
+    QVERIFY(TestSupport::execOnDatabase(dbPath("a.db"),
+        { "CREATE TABLE pictures (picture BLOB)",
+            "INSERT INTO pictures VALUES (X'" + QString::fromLatin1(png.toHex()) + "')" }));
+    typeAndRun(tool, "SELECT picture FROM pictures;");
+    QTableView* view = tool->resultPage(0)->tableView;
+    const QModelIndex cell = view->model()->index(0, 0);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(cell).center());
+    QCOMPARE(m_main->workspace()->windowList().size(), 4);
+    QVERIFY(dynamic_cast<ImageViewer*>(m_main->workspace()->windowList().last()));
+    QVERIFY(m_main->workspace()->windowList().last()->windowTitle().startsWith("Image Viewer:"));
 }
 
 void TestB1018SqlTool::cloneAndClipboardEntryRunInATool()
