@@ -211,6 +211,10 @@ void TestB1018SqlTool::init()
     m_prompts = new ScriptedPrompts;
     m_main = startMain();
     QVERIFY(QTest::qWaitForWindowExposed(m_main));
+    // Ctrl+Return and F5 are shortcuts of the tool's window: they reach it only while the main
+    // window is active.
+    m_main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_main));
     m_files = MainWindowFiles1018::of(*m_main);
     QVERIFY(writeNumbers(dbPath("a.db"), 1000));
     QVERIFY(writeNumbers(dbPath("b.db"), 1000));
@@ -552,6 +556,14 @@ void TestB1018SqlTool::predefinedQueryThatChangesDataChangesNothing()
 
 void TestB1018SqlTool::openAsUsesTheSelectedResult()
 {
+    QImage image(6, 4, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QByteArray png;
+    QBuffer buffer(&png);
+    QVERIFY(image.save(&buffer, "PNG"));
+    QVERIFY(TestSupport::execOnDatabase(dbPath("a.db"),
+        { "CREATE TABLE pictures (picture BLOB)",
+            "INSERT INTO pictures VALUES (X'" + QString::fromLatin1(png.toHex()) + "')" }));
     earlier::SQLQueryTool* tool = openTool(QString(), dbPath("a.db"));
     m_prompts->answerButton(QMessageBox::Ok);
     tool->actionTable->trigger();
@@ -588,17 +600,15 @@ void TestB1018SqlTool::openAsUsesTheSelectedResult()
         QString("SELECT name, id FROM t WHERE id < 4;"));
 
     // A double-click on a cell holding an image opens it in an image viewer.
-    QImage image(6, 4, QImage::Format_RGB32);
-    image.fill(Qt::green);
-    QByteArray png;
-    QBuffer buffer(&png);
-    QVERIFY(image.save(&buffer, "PNG"));
-    QVERIFY(TestSupport::execOnDatabase(dbPath("a.db"),
-        { "CREATE TABLE pictures (picture BLOB)",
-            "INSERT INTO pictures VALUES (X'" + QString::fromLatin1(png.toHex()) + "')" }));
+    m_main->workspace()->setActiveWindow(tool);
     typeAndRun(tool, "SELECT picture FROM pictures;");
+    QCOMPARE(tool->tabWidget->currentIndex(), 0);
     QTableView* view = tool->resultPage(0)->tableView;
     const QModelIndex cell = view->model()->index(0, 0);
+    // The new page is laid out once the event loop has run.
+    QTRY_VERIFY(view->isVisible() && view->viewport()->rect().contains(view->visualRect(cell).center()));
+    // QTest sends only the double-click event itself; a user's first click comes before it.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(cell).center());
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(cell).center());
     QCOMPARE(m_main->workspace()->windowList().size(), 4);
     QVERIFY(dynamic_cast<ImageViewer*>(m_main->workspace()->windowList().last()));
