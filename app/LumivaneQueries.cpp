@@ -2,7 +2,6 @@
 #include "app/Lumivane.h"
 
 #include "app/MainWindowBuild.h"
-
 #include "core/Prompts.h"
 #include "core/BuildProfile.h"
 #include "core/SqliteDriver.h"
@@ -34,10 +33,6 @@ bool queryRunsOn(const QString& databaseName, const QString& query)
     QSqlDatabase::removeDatabase("TEMP");
     return ok;
 }
-
-}
-
-namespace {
 
 // The build's own kind of tool, or null when the build has none.
 QWidget* makeBuildSQLQueryTool(Lumivane& main)

@@ -34,8 +34,8 @@ struct BuildProfile
     bool plotTabNameEdit = true;
     bool pointDepthSorting = true;
     bool heatMapColorTextures = true;
-    // SQL Query opens one tool on the first loaded database, and a predefined query opens one
-    // tool on the first database it runs on (instead of tools on every loaded database).
+    // SQL Query opens its tool on the first loaded database, and a predefined query on the
+    // first database it runs on (instead of one tool over every loaded database).
     bool queryToolOnOneDatabase = false;
 
     // The driver key connections are opened with; Qt's own SQLite driver without a profile.
