@@ -415,6 +415,18 @@ void TestB1018SqlTool::switchingDatabasesKeepsShownResultsWhole()
     // Once the results of the old connection are replaced, the connection goes.
     typeAndRun(first, "SELECT 1;");
     QTRY_VERIFY(!QSqlDatabase::contains(firstConnection));
+
+    // A closed tool leaves no connection behind, also none that only its results held.
+    const QStringList before = QSqlDatabase::connectionNames();
+    const QString secondConnection = second->connectionName();
+    QPointer<earlier::SQLQueryTool> closing = second;
+    QVERIFY(Workspace::frameOf(second)->close());
+    QTRY_VERIFY(!closing);
+    QStringList after = QSqlDatabase::connectionNames();
+    QVERIFY(!after.contains(secondConnection));
+    for (const QString& name : after)
+        QVERIFY2(!name.startsWith(QLatin1String("SQL Query Tool:2")), qPrintable(name));
+    QCOMPARE(after.size(), before.size() - 2);
     QCOMPARE(g_sqlWarnings, QStringList());
 }
 
