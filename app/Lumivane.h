@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "core/ProjectSettings.h"
+#include "core/SingleDatabaseQueryTool.h"
 #include "core/WindowHost.h"
 #include "views/query/SQLQueryTool.h" // complete type for the covariant openSQLQueryTool
 #include "widgets/ColumnComboBoxes.h" // selectComboBoxText
@@ -151,7 +152,16 @@ public:
     void fitWindowToWorkspace(QWidget* window, QWidget* plotWidget) override;
 
     // --- SQL query tool factory and predefined queries ---
+    // The shared tool on the pairs; null when the build makes a tool of its own kind, which
+    // then gets the first pair.
     SQLQueryTool* openSQLQueryTool(const QStringList& queries, const QStringList& databases) override;
+    // The build's tool on one database file (the shared tool when the build has none), in the
+    // workspace; its editor holds `query`, run at once when the file opens, each statement
+    // that runs going to the query clipboard. Statements from a file or the settings (`origin`)
+    // that would change data are not run.
+    QWidget* openSQLQueryTool(const QString& query, const QString& databaseFile) override;
+    QWidget* openSQLQueryTool(const QString& query, const QString& databaseFile,
+        SingleDatabaseQueryTool::Origin origin);
     void runPredefinedQuery(const QString& query);
 
     // --- Image viewer factory: an empty viewer, already in the workspace and numbered ---
@@ -253,6 +263,11 @@ private:
     // QAction has no activated() signal, so connection by name alone would leave them dead.
     void connectActionSlots();
     void applyProfileIcons(const BuildProfile& profile);
+    // The build's own kind of SQL query tool put into the workspace, titled and started.
+    QWidget* startSingleDatabaseTool(QWidget* window, const QString& query,
+        const QString& databaseFile, SingleDatabaseQueryTool::Origin origin);
+    // The predefined query on the first database it runs on (read-only probe), or the first.
+    void runPredefinedQueryOnOneDatabase(const QString& query);
     void removeWindowMenuEntryOf(QObject* window);
     // Appends the window's entry (once) after the separator, which it adds when missing.
     void addWindowMenuEntry(QWidget* window);
@@ -289,7 +304,7 @@ private:
     QStringList m_databases;
     ProjectSettings m_settings;
     QTimer m_animationTimer;
-    QVector<SQLQueryTool*> m_sqlQueryTools;
+    QVector<QWidget*> m_sqlQueryTools; // every kind of tool, in opening order
     QString m_projectPath;
     bool m_modified = false;
     QStringList m_recentProjects;

@@ -1,6 +1,7 @@
 // The SQL query tool factory and the main window's query actions.
 #include "app/Lumivane.h"
 
+#include "app/MainWindowBuild.h"
 #include "core/Prompts.h"
 #include "core/BuildProfile.h"
 #include "core/SqliteDriver.h"
@@ -33,10 +34,27 @@ bool queryRunsOn(const QString& databaseName, const QString& query)
     return ok;
 }
 
+// The build's own kind of tool, or null when the build has none.
+QWidget* makeBuildSQLQueryTool(Lumivane& main)
+{
+    MainWindowBuild* build = MainWindowBuild::current();
+    QWidget* window = build ? build->makeSQLQueryTool(main) : nullptr;
+    if (window && !dynamic_cast<SingleDatabaseQueryTool*>(window)) {
+        delete window;
+        return nullptr;
+    }
+    return window;
+}
+
 }
 
 SQLQueryTool* Lumivane::openSQLQueryTool(const QStringList& queries, const QStringList& databases)
 {
+    if (QWidget* own = makeBuildSQLQueryTool(*this)) {
+        // This kind holds one statement text on one database.
+        startSingleDatabaseTool(own, queries.value(0), databases.value(0), SingleDatabaseQueryTool::Typed);
+        return nullptr;
+    }
     auto* tool = new SQLQueryTool(this, Qt::WindowFlags());
     m_workspace->addWindow(tool);
 
@@ -74,6 +92,54 @@ SQLQueryTool* Lumivane::openSQLQueryTool(const QStringList& queries, const QStri
     return tool;
 }
 
+QWidget* Lumivane::openSQLQueryTool(const QString& query, const QString& databaseFile)
+{
+    return openSQLQueryTool(query, databaseFile, SingleDatabaseQueryTool::Typed);
+}
+
+QWidget* Lumivane::openSQLQueryTool(const QString& query, const QString& databaseFile,
+    SingleDatabaseQueryTool::Origin origin)
+{
+    if (QWidget* own = makeBuildSQLQueryTool(*this))
+        return startSingleDatabaseTool(own, query, databaseFile, origin);
+    return openSQLQueryTool(query.isEmpty() ? QStringList() : QStringList(query),
+        databaseFile.isEmpty() ? QStringList() : QStringList(databaseFile));
+}
+
+QWidget* Lumivane::startSingleDatabaseTool(QWidget* window, const QString& query,
+    const QString& databaseFile, SingleDatabaseQueryTool::Origin origin)
+{
+    auto* tool = dynamic_cast<SingleDatabaseQueryTool*>(window);
+    m_workspace->addWindow(window);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    // The tool's connection is named after its title, so the title comes first.
+    window->setWindowTitle(QString("SQL Query Tool:%1").arg(m_windowCounter++));
+    connect(window, &QObject::destroyed, this, &Lumivane::onWindowClosed);
+    connect(m_workspace, &Workspace::windowActivated, this, &Lumivane::onWorkspaceWindowGotFocus,
+        Qt::UniqueConnection);
+    connect(this, &Lumivane::databaseLoaded, window,
+        [tool](const QString& path) { tool->databaseLoaded(path); });
+    connect(this, &Lumivane::databaseUnloaded, window,
+        [tool](const QString& path) { tool->databaseUnloaded(path); });
+
+    const bool opened = tool->openToolConnection(databaseFile);
+    tool->setQueryText(query);
+    // A file that did not open is told in the tool; its statements do not run elsewhere.
+    if (opened)
+        tool->execute(true, origin);
+
+    window->show();
+    if (QMdiSubWindow* frame = Workspace::frameOf(window))
+        frame->show();
+    connect(window, &QObject::destroyed, this, &Lumivane::on_sqlQueryTool_destroyed);
+    m_sqlQueryTools.append(window);
+    tool->expandDatabaseTree();
+    addWindowMenuEntry(window);
+    markActiveWindowEntry(m_workspace->activeWindow());
+    m_modified = true;
+    return window;
+}
+
 void Lumivane::on_actionSQL_Query_activated()
 {
     if (m_databases.isEmpty())
@@ -87,11 +153,38 @@ void Lumivane::on_actionSQL_Query_activated()
             QMessageBox::Ok);
         return;
     }
-    openSQLQueryTool(QStringList(), m_databases);
+    if (BuildProfile::current().queryToolOnOneDatabase)
+        openSQLQueryTool(QString(), m_databases.first());
+    else
+        openSQLQueryTool(QStringList(), m_databases);
+}
+
+void Lumivane::runPredefinedQueryOnOneDatabase(const QString& query)
+{
+    const QStringList databases = m_databases;
+    if (databases.isEmpty())
+        return;
+    if (databases.size() >= 2) {
+        for (int i = 0; i < databases.size(); ++i) {
+            if (!queryRunsOn(databases.at(i), query))
+                continue;
+            QWidget* tool = openSQLQueryTool(query, databases.at(i), SingleDatabaseQueryTool::Settings);
+            if (auto* single = dynamic_cast<SingleDatabaseQueryTool*>(tool))
+                single->selectDatabaseItem(i);
+            else if (auto* shared = qobject_cast<SQLQueryTool*>(tool))
+                shared->selectDatabaseItem(i);
+            return;
+        }
+    }
+    openSQLQueryTool(query, databases.first(), SingleDatabaseQueryTool::Settings);
 }
 
 void Lumivane::runPredefinedQuery(const QString& query)
 {
+    if (BuildProfile::current().queryToolOnOneDatabase) {
+        runPredefinedQueryOnOneDatabase(query);
+        return;
+    }
     const QStringList databases = m_databases;
     if (databases.size() >= 2) {
         for (int i = 0; i < databases.size(); ++i) {

@@ -1,5 +1,7 @@
 #include "app/MainWindowBuild.h"
 
+#include <QWidget>
+
 namespace {
 MainWindowBuild* s_current = nullptr;
 }
@@ -9,3 +11,5 @@ MainWindowBuild::~MainWindowBuild() = default;
 MainWindowBuild* MainWindowBuild::current() { return s_current; }
 
 void MainWindowBuild::setCurrent(MainWindowBuild* build) { s_current = build; }
+
+QWidget* MainWindowBuild::makeSQLQueryTool(Lumivane&) { return nullptr; }

@@ -1,6 +1,7 @@
 #pragma once
 
 class Lumivane;
+class QWidget;
 
 // The parts of the main window that differ by program beyond its profile: the files it reads
 // and writes (settings, recent projects, layouts, projects) and the windows it can open. Each
@@ -20,4 +21,8 @@ public:
     virtual void start(Lumivane& main) = 0;
     // First thing in the main window's destruction: writes the settings file.
     virtual void finish(Lumivane& main) = 0;
+    // A new SQL query tool of the build's own kind with `main` as parent, not yet in the
+    // workspace: a window that is a SingleDatabaseQueryTool (core/). Null (the default): the
+    // main window makes the shared tool of views/query.
+    virtual QWidget* makeSQLQueryTool(Lumivane& main);
 };

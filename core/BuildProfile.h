@@ -63,6 +63,9 @@ struct BuildProfile
     bool heatMapColorTextures = true;
     // The earlier programs' heat map (the newest program draws its own).
     ShaderHeatMapProfile shaderHeatMap;
+    // SQL Query opens its tool on the first loaded database, and a predefined query on the
+    // first database it runs on (instead of one tool over every loaded database).
+    bool queryToolOnOneDatabase = false;
 
     // The driver key connections are opened with; Qt's own SQLite driver without a profile.
     QString databaseDriver() const

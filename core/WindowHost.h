@@ -63,6 +63,10 @@ public:
     // --- Opening other windows ---
     // A new SQL query tool running the pairs (or only showing the databases), in the workspace.
     virtual QWidget* openSQLQueryTool(const QStringList& queries, const QStringList& databases) = 0;
+    // A new SQL query tool on one database file, its editor holding `query`, which runs at once
+    // and goes to the query clipboard (the earlier programs' tool; where the build has the
+    // newest tool, one running the one pair).
+    virtual QWidget* openSQLQueryTool(const QString& query, const QString& databaseFile) = 0;
     // A numbered image viewer showing the image, in the workspace; null when none was made.
     virtual QWidget* openImageViewer(const QImage& image) = 0;
     // False for views whose windows this build does not have.

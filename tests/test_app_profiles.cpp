@@ -117,7 +117,8 @@ void TestAppProfiles::iconsAreRenamedOnlyWhereTheProfileSays()
     QCOMPARE(profile1012().icon("Resources/ok.png"), QString("Resources/OK.png"));
     QCOMPARE(profile1012().icon("Resources/play.png"), QString("Resources/Play.png"));
     QCOMPARE(profile1018().icon("Resources/ok.png"), QString("Resources/ok.png"));
-    QCOMPARE(profile1012().icon("Resources/sql_table.png"), QString("Resources/sql_table.png"));
+    QCOMPARE(profile1012().icon("Resources/sql_table.png"), QString("Resources/SQLTable.png"));
+    QCOMPARE(profile1012().icon("Resources/unknown.png"), QString("Resources/unknown.png"));
     QVERIFY(profile1012().productVersionName.isEmpty());
     QCOMPARE(profile1018().databaseDriver(), QString("QSQLITE"));
 }

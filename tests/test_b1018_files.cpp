@@ -20,7 +20,7 @@
 #include "core/Workspace.h"
 #include "views/image/ImageViewer.h"
 #include "views/image/ImageViewerState.h"
-#include "views/query/SQLQueryTool.h"
+#include "builds/earlier/EarlierSQLQueryTool.h"
 #include "support/FileSizeLimit.h"
 #include "widgets/StartupTips.h"
 
@@ -349,13 +349,10 @@ void TestB1018Files::projectRoundTripThroughTheActions()
 void TestB1018Files::queryToolAndImageViewerComeBack()
 {
     QVERIFY(m_main->loadDatabase(dbPath("a.db")));
-    SQLQueryTool* tool = m_main->openSQLQueryTool(QStringList("SELECT id FROM t"),
-        QStringList(dbPath("a.db")));
+    auto* tool = dynamic_cast<earlier::SQLQueryTool*>(
+        m_main->openSQLQueryTool(QString("SELECT id FROM t"), dbPath("a.db")));
     QVERIFY(tool);
     tool->limitRowsToSpinBox->setValue(77);
-    QStringList savedQueries;
-    QStringList savedDatabases;
-    tool->collectInputQueries(savedQueries, savedDatabases, false);
     QImage image(8, 6, QImage::Format_RGB32);
     image.fill(Qt::red);
     const QString imageFile = dbPath("red.png");
@@ -370,22 +367,19 @@ void TestB1018Files::queryToolAndImageViewerComeBack()
     m_prompts->answerButton(QMessageBox::Ok); // layout loaded
     QVERIFY(m_files->loadLayout(path));
 
-    SQLQueryTool* newTool = nullptr;
+    earlier::SQLQueryTool* newTool = nullptr;
     ImageViewer* newViewer = nullptr;
     for (QWidget* window : m_main->workspace()->windowList()) {
         if (!newTool)
-            newTool = qobject_cast<SQLQueryTool*>(window);
+            newTool = qobject_cast<earlier::SQLQueryTool*>(window);
         if (!newViewer)
             newViewer = qobject_cast<ImageViewer*>(window);
     }
     QVERIFY(newTool);
     QVERIFY(newViewer);
     QCOMPARE(newTool->limitRowsToSpinBox->value(), 77);
-    QStringList queries;
-    QStringList databases;
-    newTool->collectInputQueries(queries, databases, false);
-    QCOMPARE(queries, savedQueries);
-    QCOMPARE(databases, savedDatabases);
+    QCOMPARE(newTool->plainTextEdit->toPlainText(), QString("SELECT id FROM t"));
+    QCOMPARE(newTool->currentDatabaseFile(), dbPath("a.db"));
     QCOMPARE(newTool->windowTitle().section(':', 0, 0), QString("SQL Query Tool"));
     QCOMPARE(newViewer->fileName(), imageFile);
 }

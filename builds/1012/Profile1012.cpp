@@ -51,6 +51,22 @@ const BuildProfile& profile1012()
             { "Resources/clear_text.png", "Resources/ClearTextButton.png" },
             { "Resources/grid.png", "Resources/DW_Grid.png" },
             { "Resources/camera.png", "Resources/DW_Camera.png" },
+            { "Resources/execute_query.png", "Resources/ExecuteSQLQuery.png" },
+            { "Resources/table.png", "Resources/Table.png" },
+            { "Resources/line_graph.png", "Resources/LineGraph.png" },
+            { "Resources/bargraph.png", "Resources/BarGraph.png" },
+            { "Resources/pie_chart.png", "Resources/PieChart.png" },
+            { "Resources/heatmap.png", "Resources/HeatMap.png" },
+            { "Resources/bubble_chart.png", "Resources/BubbleChart.png" },
+            { "Resources/scatter_plot.png", "Resources/ScatterPlot.png" },
+            { "Resources/clone.png", "Resources/Clone.png" },
+            { "Resources/wizard.png", "Resources/Wizard.png" },
+            { "Resources/sql_database.png", "Resources/SQLDatabase.png" },
+            { "Resources/sql_table.png", "Resources/SQLTable.png" },
+            { "Resources/sql_column_image.png", "Resources/SQLColumnImage.png" },
+            { "Resources/sql_column_text.png", "Resources/SQLColumnText.png" },
+            { "Resources/sql_column_number.png", "Resources/SQLColumnNumber.png" },
+            { "Resources/sql_column_undefined.png", "Resources/SQLColumnUndefined.png" },
         };
         for (const auto& pair : renamed)
             p.iconNames.insert(pair[0], pair[1]);

@@ -12,6 +12,7 @@
 #include "builds/earlier/ContainerQwtWindow.h"
 #include "builds/earlier/ContainerScatterPlotWindow.h"
 #include "builds/earlier/ContainerTableWindow.h"
+#include "builds/earlier/EarlierSQLQueryTool.h"
 #include "builds/earlier/StreamWindowStates.h"
 #include "builds/stream/StreamSettingsFiles.h"
 #include "builds/stream/StreamWindowRecords.h"
@@ -127,6 +128,11 @@ void Build1018::finish(Lumivane& main)
 {
     if (MainWindowFiles1018* files = MainWindowFiles1018::of(main))
         files->saveAppSettings();
+}
+
+QWidget* Build1018::makeSQLQueryTool(Lumivane& main)
+{
+    return new earlier::SQLQueryTool(&main);
 }
 
 // --- Settings files ---
@@ -245,9 +251,8 @@ void MainWindowFiles1018::registerWindowFactories()
 {
     Lumivane* main = &m_main;
     WindowFactories::registerCreator(SQLQueryToolType, [main](const WindowSeed& seed) {
-        // The saved query goes in, and runs, when the tool's record is applied.
-        return static_cast<ISaveableWindow*>(
-            main->openSQLQueryTool(QStringList(), seed.databases()));
+        return dynamic_cast<ISaveableWindow*>(main->openSQLQueryTool(
+            seed.query, seed.databaseFile, SingleDatabaseQueryTool::SavedFile));
     });
     WindowFactories::registerCreator(TableWindowType, [this](const WindowSeed& seed) {
         return static_cast<ISaveableWindow*>(

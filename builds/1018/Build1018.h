@@ -33,6 +33,7 @@ public:
 
     void start(Lumivane& main) override;
     void finish(Lumivane& main) override;
+    QWidget* makeSQLQueryTool(Lumivane& main) override;
 
 private:
     const BuildProfile& m_profile;

@@ -27,6 +27,7 @@ const BuildProfile& profile1018()
         p.shaderHeatMap.framebufferSize = 512;
         p.shaderHeatMap.extensionCheck = true;
         p.shaderHeatMap.fragmentProblemTitle = "Shaders/HeatMap.fsh";
+        p.queryToolOnOneDatabase = true;
         return p;
     }();
     return profile;

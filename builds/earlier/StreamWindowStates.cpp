@@ -2,11 +2,11 @@
 
 #include "builds/earlier/ContainerPieWindow.h"
 #include "builds/earlier/ContainerTableWindow.h"
+#include "builds/earlier/EarlierSQLQueryTool.h"
 #include "core/ISaveableWindow.h"
 #include "views/image/ImageViewer.h"
 #include "views/image/ImageViewerState.h"
 #include "views/pie/PieWindowState.h"
-#include "views/query/SQLQueryTool.h"
 #include "views/query/SQLQueryToolState.h"
 #include "views/table/TableWindowState.h"
 
@@ -168,7 +168,7 @@ void registerKind(int typeId, const Kind& kind) { kinds().insert(typeId, kind); 
 
 void registerStandardKinds()
 {
-    registerKind<SQLQueryTool, SQLQueryToolState>(SQLQueryToolType);
+    registerKind<earlier::SQLQueryTool, SQLQueryToolState>(SQLQueryToolType);
     registerKind<ContainerTableWindow, TableWindowState>(TableWindowType);
     registerKind<ContainerPieWindow, PieWindowState>(PieWindowType);
     registerKind<ImageViewer, ImageViewerState>(ImageViewerType);

@@ -69,8 +69,8 @@ void registerKind(int typeId)
     registerKind(typeId, kind);
 }
 
-// The SQL query tool, table, pie chart and image viewer windows of the shared views and of
-// builds/earlier, and the 2D and 3D plot windows over their own query containers.
+// The SQL query tool, table, pie chart and image viewer windows of builds/earlier and of the
+// shared views, and the 2D and 3D plot windows over their own query containers.
 void registerStandardKinds();
 void registerPlotKinds();
 

@@ -16,6 +16,7 @@
 #include "core/StatementCheck.h"
 #include "core/StatementSplitter.h"
 #include "core/WindowHost.h"
+#include "views/query/DatabaseTree.h"
 #include "views/query/SQLQueryToolState.h"
 #include "views/query/QueryInputTab.h"
 #include "views/query/QueryOutputTab.h"
@@ -24,7 +25,6 @@
 namespace {
 
 const char* const tableListQuery = "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name;";
-const char* const probeConnection = "TEMP";
 
 QStringList loadedDatabases()
 {
@@ -39,13 +39,6 @@ QString tabTitleFor(const QString& databaseName)
     title = title.mid(title.lastIndexOf(QLatin1Char('/')) + 1);
     title = title.mid(title.lastIndexOf(QLatin1Char('\\')) + 1);
     return title;
-}
-
-QTreeWidgetItem* topLevelItemOf(QTreeWidgetItem* item)
-{
-    while (item->parent())
-        item = item->parent();
-    return item;
 }
 
 }
@@ -198,67 +191,12 @@ void SQLQueryTool::deleteTreeItems()
 
 SQLQueryTool::ColumnIcon SQLQueryTool::columnIconForType(const QString& declaredType)
 {
-    if (declaredType.isEmpty())
-        return UndefinedColumn;
-    const QString type = declaredType.toLower();
-    if (type == QLatin1String("blob") || type == QLatin1String("bytea"))
-        return ImageColumn;
-    static const char* const numberTypes[] = { "smallint", "integer", "bigint", "decimal",
-        "numeric", "real", "double precision", "serial", "bigserial" };
-    for (const char* number : numberTypes) {
-        if (type == QLatin1String(number))
-            return NumberColumn;
-    }
-    return TextColumn;
+    return ColumnIcon(DatabaseTree::columnIconForType(declaredType));
 }
 
 void SQLQueryTool::rebuildDatabaseTree()
 {
-    deleteTreeItems();
-
-    const QIcon tableIcon("Resources/sql_table.png");
-    const QIcon columnIcons[] = { QIcon("Resources/sql_column_image.png"),
-        QIcon("Resources/sql_column_text.png"), QIcon("Resources/sql_column_number.png"),
-        QIcon("Resources/sql_column_undefined.png") };
-    const QIcon databaseIcon("Resources/sql_database.png");
-
-    for (const QString& path : loadedDatabases()) {
-        auto* databaseItem = new QTreeWidgetItem(treeWidget);
-        databaseItem->setText(0, path);
-        databaseItem->setIcon(0, databaseIcon);
-        databaseItem->setToolTip(0, path);
-        {
-            // Read-only: SQLite would otherwise create an empty file where a loaded database
-            // has been moved or deleted since.
-            QSqlDatabase db = QSqlDatabase::addDatabase(BuildProfile::current().databaseDriver(), probeConnection);
-            db.setConnectOptions("QSQLITE_OPEN_READONLY");
-            db.setDatabaseName(path);
-            const bool opened = db.open();
-            QSqlQuery tables(db);
-            if (opened)
-                tables.exec(tableListQuery);
-            QList<QTreeWidgetItem*> tableItems;
-            while (tables.isActive() && tables.next()) {
-                auto* tableItem = new QTreeWidgetItem(databaseItem);
-                tableItem->setText(0, tables.value(0).toString());
-                tableItem->setIcon(0, tableIcon);
-                tableItems.append(tableItem);
-            }
-            tables.finish();
-
-            for (QTreeWidgetItem* tableItem : tableItems) {
-                QSqlQuery columns(db);
-                columns.exec("PRAGMA table_info(" + quoteSqlIdentifier(tableItem->text(0)) + ");");
-                while (columns.next()) {
-                    auto* columnItem = new QTreeWidgetItem(tableItem);
-                    columnItem->setText(0, columns.value(1).toString());
-                    columnItem->setIcon(0, columnIcons[columnIconForType(columns.value(2).toString())]);
-                }
-            }
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(probeConnection);
-    }
+    DatabaseTree::rebuild(treeWidget, loadedDatabases(), DatabaseTree::Icons::fromProfile());
 }
 
 void SQLQueryTool::on_updateTreeView_released()
@@ -276,37 +214,22 @@ void SQLQueryTool::selectDatabaseItem(int index)
 
 void SQLQueryTool::deselectAllTreeItems(QTreeWidget* tree)
 {
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = tree->topLevelItem(i);
-        item->setSelected(false);
-        setSubtreeSelected(item, false);
-    }
+    DatabaseTree::deselectAll(tree);
 }
 
 void SQLQueryTool::setSubtreeSelected(QTreeWidgetItem* item, bool selected)
 {
-    for (int i = 0; i < item->childCount(); ++i) {
-        QTreeWidgetItem* child = item->child(i);
-        setSubtreeSelected(child, selected);
-        child->setSelected(selected);
-    }
+    DatabaseTree::setSubtreeSelected(item, selected);
 }
 
 void SQLQueryTool::setAncestorsSelected(QTreeWidgetItem* item, bool selected)
 {
-    for (QTreeWidgetItem* up = item->parent(); up; up = up->parent())
-        up->setSelected(selected);
+    DatabaseTree::setAncestorsSelected(item, selected);
 }
 
 bool SQLQueryTool::isSubtreeSelected(QTreeWidgetItem* item)
 {
-    if (item->isSelected())
-        return true;
-    for (int i = 0; i < item->childCount(); ++i) {
-        if (isSubtreeSelected(item->child(i)))
-            return true;
-    }
-    return false;
+    return DatabaseTree::isSubtreeSelected(item);
 }
 
 void SQLQueryTool::on_treeWidget_itemClicked(QTreeWidgetItem* item, int column)
@@ -314,26 +237,11 @@ void SQLQueryTool::on_treeWidget_itemClicked(QTreeWidgetItem* item, int column)
     if (!item)
         return;
     if (item->parent()) {
-        if (item->isSelected()) {
-            setSubtreeSelected(item, false);
-            setAncestorsSelected(item, false);
-        }
-        QTreeWidgetItem* databaseItem = topLevelItemOf(item);
-        for (int i = 0; i < treeWidget->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* other = treeWidget->topLevelItem(i);
-            if (other != databaseItem)
-                setSubtreeSelected(other, false);
-        }
-        generateQuery(databaseItem);
+        generateQuery(DatabaseTree::applyTableOrColumnClick(treeWidget, item));
         return;
     }
 
-    for (int i = 0; i < treeWidget->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* top = treeWidget->topLevelItem(i);
-        setSubtreeSelected(top, false);
-        if (top != item)
-            top->setSelected(false);
-    }
+    DatabaseTree::applyDatabaseClick(treeWidget, item);
     const QString databaseName = item->text(0);
     addDatabaseTabs(QStringList(databaseName));
     executeQueries(QStringList(tableListQuery), QStringList(databaseName), true);
@@ -341,52 +249,13 @@ void SQLQueryTool::on_treeWidget_itemClicked(QTreeWidgetItem* item, int column)
 
 QString SQLQueryTool::selectStatement(const QVector<TableSelection>& selection, int limit)
 {
-    const int n = selection.size();
-    QString tables;
-    QString columns;
-    for (const TableSelection& chosen : selection) {
-        const QString table = quoteSqlIdentifier(chosen.table);
-        if (!tables.isEmpty())
-            tables += ", ";
-        tables += table;
-        if (!chosen.columns.isEmpty()) {
-            for (const QString& column : chosen.columns) {
-                if (!columns.isEmpty())
-                    columns += ", ";
-                if (n > 1)
-                    columns += table + ".";
-                columns += quoteSqlIdentifier(column);
-            }
-        } else {
-            if (!columns.isEmpty())
-                columns += ", ";
-            columns += n == 1 ? QStringLiteral("*") : table + ".*";
-        }
-    }
-    if (columns.isEmpty())
-        return QString();
-    QString statement = "SELECT " + columns + " FROM " + tables;
-    if (limit > 0)
-        statement += " LIMIT " + QString::number(limit);
-    return statement + ";";
+    return DatabaseTree::selectStatement(selection, limit);
 }
 
 void SQLQueryTool::generateQuery(QTreeWidgetItem* databaseItem)
 {
-    QVector<TableSelection> selection;
-    for (int t = 0; t < databaseItem->childCount(); ++t) {
-        QTreeWidgetItem* tableItem = databaseItem->child(t);
-        if (!isSubtreeSelected(tableItem))
-            continue;
-        TableSelection chosen;
-        chosen.table = tableItem->text(0);
-        for (int c = 0; c < tableItem->childCount(); ++c) {
-            if (tableItem->child(c)->isSelected())
-                chosen.columns << tableItem->child(c)->text(0);
-        }
-        selection.append(chosen);
-    }
-    const QString statement = selectStatement(selection, limitRowsToSpinBox->value());
+    const QString statement = selectStatement(
+        DatabaseTree::selectionUnder(databaseItem), limitRowsToSpinBox->value());
     if (statement.isEmpty())
         return;
 
@@ -403,7 +272,7 @@ void SQLQueryTool::on_limitRowsToSpinBox_editingFinished()
 {
     const QList<QTreeWidgetItem*> selected = treeWidget->selectedItems();
     if (!selected.isEmpty())
-        generateQuery(topLevelItemOf(selected.first()));
+        generateQuery(DatabaseTree::topLevelItemOf(selected.first()));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -661,15 +530,8 @@ void SQLQueryTool::captureState(SQLQueryToolState& state)
     captureGeometry(this, state.geometry);
 
     state.selectedItems.clear();
-    for (QTreeWidgetItem* item : treeWidget->selectedItems()) {
-        SQLQueryToolState::SelectedItem selected;
-        selected.text = item->text(0);
-        for (QTreeWidgetItem* at = item; at; at = at->parent()) {
-            selected.indices.prepend(at->parent() ? at->parent()->indexOfChild(at)
-                                                  : treeWidget->indexOfTopLevelItem(at));
-        }
-        state.selectedItems.append(selected);
-    }
+    for (const DatabaseTree::SelectedPath& path : DatabaseTree::selectedPaths(treeWidget))
+        state.selectedItems.append({ path.text, path.indices });
 }
 
 void SQLQueryTool::applyState(const SQLQueryToolState& state)
@@ -682,17 +544,8 @@ void SQLQueryTool::applyState(const SQLQueryToolState& state)
     limitRowsToSpinBox->setValue(state.limitRows);
     applyGeometry(this, state.geometry);
 
-    for (const SQLQueryToolState::SelectedItem& selected : state.selectedItems) {
-        const QList<int>& indices = selected.indices;
-        if (indices.isEmpty() || indices.first() < 0 || indices.first() >= treeWidget->topLevelItemCount())
-            continue;
-        QTreeWidgetItem* item = treeWidget->topLevelItem(indices.first());
-        for (int level = 1; item && level < indices.size(); ++level) {
-            item->setExpanded(true);
-            const int child = indices.at(level);
-            item = child >= 0 && child < item->childCount() ? item->child(child) : nullptr;
-        }
-        if (item && item->text(0) == selected.text)
-            item->setSelected(true);
-    }
+    QList<DatabaseTree::SelectedPath> paths;
+    for (const SQLQueryToolState::SelectedItem& selected : state.selectedItems)
+        paths.append({ selected.text, selected.indices });
+    DatabaseTree::selectPaths(treeWidget, paths);
 }

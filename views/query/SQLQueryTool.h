@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include "core/ISaveableWindow.h"
+#include "views/query/DatabaseTree.h"
 #include "ui_SQLQueryTool.h"
 
 class QTreeWidget;
@@ -62,11 +63,7 @@ public:
     static ColumnIcon columnIconForType(const QString& declaredType);
 
     // One table of a selection: its name and its chosen columns (none: the whole table).
-    struct TableSelection
-    {
-        QString table;
-        QStringList columns;
-    };
+    using TableSelection = DatabaseTree::TableSelection;
     // The SELECT for the tables chosen under one database; empty when nothing is chosen.
     // Every name is quoted, so names from the file cannot change what the statement does.
     static QString selectStatement(const QVector<TableSelection>& selection, int limit);

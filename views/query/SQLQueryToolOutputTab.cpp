@@ -2,8 +2,7 @@
 
 #include <QSqlQueryModel>
 
-#include "widgets/ByteArrayAsImageItemDelegate.h"
-#include "widgets/ModelIndicesDeferredPainter.h"
+#include "views/query/ResultView.h"
 
 SQLQueryToolOutputTab::SQLQueryToolOutputTab(QWidget* parent, Qt::WindowFlags flags,
     const QString& databaseName, const QString& query, QSqlQueryModel* model)
@@ -18,10 +17,5 @@ SQLQueryToolOutputTab::SQLQueryToolOutputTab(QWidget* parent, Qt::WindowFlags fl
     // deleted model.
     model->setParent(this);
 
-    auto* delegate = new ByteArrayAsImageItemDelegate(this);
-    delegate->deferredPainter = new ModelIndicesDeferredPainter(tableView, this);
-    tableView->setModel(model);
-    tableView->setItemDelegate(delegate);
-    tableView->show();
-    tableView->resizeColumnsToContents();
+    showQueryResult(tableView, model, this);
 }
