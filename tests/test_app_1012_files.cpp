@@ -78,8 +78,8 @@ void TestApp1012Files::openFourWindows()
         = m_files->createPieWindow("Pie Chart", "SELECT name, id FROM t WHERE id <= 20", path("b.db"));
     pie->labelColumnCombobox->setCurrentText("name");
     QVERIFY(m_main->loadDatabase(path("a.db")));
-    SQLQueryTool* tool = m_main->openSQLQueryTool(QStringList("SELECT id FROM t"),
-        QStringList(path("a.db")));
+    auto* tool = qobject_cast<earlier::SQLQueryTool*>(
+        m_main->openSQLQueryTool(QString("SELECT id FROM t"), path("a.db")));
     QVERIFY(tool);
     tool->limitRowsToSpinBox->setValue(77);
     QImage image(8, 6, QImage::Format_RGB32);
@@ -187,7 +187,7 @@ void TestApp1012Files::handWrittenProjectOpens()
     QCOMPARE(windows.size(), 4);
     QCOMPARE(windows[0], "table Table | " + path("a.db") + " | SELECT * FROM t WHERE id <= 5 | 5 rows | name,SAME");
     QCOMPARE(windows[1], "pie Pie Chart | " + path("b.db") + " | SELECT name, id FROM t | name | name | id | id,CHANGED");
-    QCOMPARE(windows[2], "tool SQL Query Tool | " + path("b.db") + " | SELECT id FROM t; | limit 25");
+    QCOMPARE(windows[2], "tool SQL Query Tool | " + path("b.db") + " | SELECT id FROM t | limit 25");
     QCOMPARE(windows[3], QString("viewer Image Viewer | "));
     // Titles get new numbers from this window's counter.
     QVERIFY(m_main->workspace()->windowList()[0]->windowTitle() != "Table:9");
@@ -253,8 +253,10 @@ void TestApp1012Files::projectRoundTripsThroughTheActions()
     m_main->actionOpen_Project->trigger();
     QCOMPARE(describeWindows(m_main), before);
     QCOMPARE(m_main->databases(), QStringList(path("a.db")));
-    QCOMPARE(m_main->queryClipboard->count(), 2);
-    QCOMPARE(m_main->queryClipboard->item(1)->text(), QString("SELECT 2"));
+    // The tool's statement went to the clipboard when it opened; the project keeps that list.
+    QCOMPARE(m_main->queryClipboard->count(), 3);
+    QCOMPARE(m_main->queryClipboard->item(0)->text(), QString("SELECT id FROM t"));
+    QCOMPARE(m_main->queryClipboard->item(2)->text(), QString("SELECT 2"));
     QCOMPARE(m_main->windowTitle(), file + " - Lumivane");
 
     // Written again over itself, the project's records are those it was read from.
@@ -294,6 +296,7 @@ void TestApp1012Files::damagedFilesChangeNothing()
     QFETCH(int, damage);
     QFETCH(QString, cause);
     openFourWindows();
+    m_main->queryClipboard->clear(); // the tool's statement went in when it opened
     m_main->queryClipboard->addItem("kept");
     m_main->setModified(false);
     const QString good = path("good." + kind);

@@ -83,7 +83,7 @@ void TestAppCrossBuild::othersFilesRefused()
         files->createTableWindow("Table", "SELECT * FROM t", path("a.db"));
         files->createPieWindow("Pie Chart", "SELECT name, id FROM t", path("a.db"));
         QVERIFY(m_main->loadDatabase(path("a.db")));
-        QVERIFY(m_main->openSQLQueryTool(QStringList("SELECT 1"), QStringList(path("a.db"))));
+        QVERIFY(m_main->openSQLQueryTool(QString("SELECT 1"), path("a.db")));
         m_main->queryClipboard->addItem("SELECT 1");
         QVERIFY(files->saveLayout(path("windows.lvt")));
         QVERIFY(files->saveProjectTo(path("windows.lvproj")));

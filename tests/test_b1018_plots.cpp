@@ -27,6 +27,7 @@
 
 #include "app/Lumivane.h"
 #include "builds/1018/Build1018.h"
+#include "builds/earlier/EarlierSQLQueryTool.h"
 #include "builds/earlier/ContainerPieWindow.h"
 #include "builds/earlier/ContainerQwtWindow.h"
 #include "builds/earlier/ContainerScatterPlotWindow.h"
@@ -174,12 +175,9 @@ QStringList describeWindows(Lumivane* main)
                         .arg(pie->databaseName(), pie->queryText(),
                             pie->labelColumnCombobox->currentText(),
                             pie->valueColumnCombobox->currentText());
-        } else if (auto* tool = qobject_cast<SQLQueryTool*>(window)) {
-            QStringList queries;
-            QStringList databases;
-            tool->collectInputQueries(queries, databases, false);
+        } else if (auto* tool = qobject_cast<earlier::SQLQueryTool*>(window)) {
             line += QString("tool %1 | %2 | limit %3")
-                        .arg(queries.join(';'), databases.join(';'))
+                        .arg(tool->plainTextEdit->toPlainText(), tool->currentDatabaseFile())
                         .arg(tool->limitRowsToSpinBox->value());
         } else if (auto* viewer = qobject_cast<ImageViewer*>(window)) {
             line += "viewer " + viewer->fileName();
@@ -434,7 +432,9 @@ void TestB1018Plots::plotWindowsKeepTheirRowsWhenAnotherOpens()
 void TestB1018Plots::everyWindowKindComesBackByteForByte()
 {
     QVERIFY(m_main->loadDatabase(dbPath("a.db")));
-    SQLQueryTool* tool = m_main->openSQLQueryTool({ "SELECT id FROM t" }, { dbPath("a.db") });
+    auto* tool = qobject_cast<earlier::SQLQueryTool*>(
+        m_main->openSQLQueryTool(QString("SELECT id FROM t"), dbPath("a.db")));
+    QVERIFY(tool);
     tool->limitRowsToSpinBox->setValue(77);
     ContainerPieWindow* pie = m_files->createPieWindow("Pie Chart",
         "SELECT name, id FROM t WHERE id <= 20", dbPath("a.db"));

@@ -24,7 +24,7 @@
 #include "core/Workspace.h"
 #include "views/image/ImageViewer.h"
 #include "views/plot2d/QwtWindowTab.h"
-#include "views/query/SQLQueryTool.h"
+#include "builds/earlier/EarlierSQLQueryTool.h"
 #include "views/scatter3d/ScatterPlotPointTab.h"
 #include "widgets/StartupTips.h"
 
@@ -59,11 +59,9 @@ QStringList describeWindows(Lumivane& main)
         } else if (auto* pie = dynamic_cast<ContainerPieWindow*>(window)) {
             line += QString("pie %1 | %2 | %3").arg(pie->databaseName(), pie->queryText(),
                 pie->labelColumnCombobox->currentText());
-        } else if (auto* tool = qobject_cast<SQLQueryTool*>(window)) {
-            QStringList queries;
-            QStringList databases;
-            tool->collectInputQueries(queries, databases, false);
-            line += QString("tool %1 | %2").arg(queries.join(';'), databases.join(';'));
+        } else if (auto* tool = qobject_cast<earlier::SQLQueryTool*>(window)) {
+            line += QString("tool %1 | %2").arg(tool->plainTextEdit->toPlainText(),
+                tool->currentDatabaseFile());
         } else if (auto* viewer = qobject_cast<ImageViewer*>(window)) {
             line += "viewer " + viewer->fileName();
         } else {
@@ -103,7 +101,7 @@ void settle(int ms = 400)
     QTest::qWait(ms);
 }
 
-QAction* toolAction(SQLQueryTool* tool, const char* name)
+QAction* toolAction(earlier::SQLQueryTool* tool, const char* name)
 {
     return tool->findChild<QAction*>(name);
 }
@@ -122,18 +120,21 @@ void makeWindows(Lumivane& main, ScriptedPrompts& prompts, const QString& databa
     prompts.answerText(database);
     main.actionLoad_Database->trigger();
     main.actionSQL_Query->trigger();
-    auto* tool = qobject_cast<SQLQueryTool*>(main.workspace()->activeWindow());
+    auto* tool = qobject_cast<earlier::SQLQueryTool*>(main.workspace()->activeWindow());
     if (!tool) {
         for (QWidget* window : main.workspace()->windowList())
             if (!tool)
-                tool = qobject_cast<SQLQueryTool*>(window);
+                tool = qobject_cast<earlier::SQLQueryTool*>(window);
     }
     if (!tool) {
         writeLines(out + "/make.txt", log << "no SQL query tool");
         QApplication::exit(2);
         return;
     }
-    tool->appendQueryText("SELECT id, TimestampNumeric, X, Y, Z, name FROM t;");
+    tool->setQueryText("SELECT id, TimestampNumeric, X, Y, Z, name FROM t;");
+    if (QAction* execute = toolAction(tool, "actionQuery"))
+        execute->trigger();
+    settle(100);
     for (const char* action : { "actionTable", "actionPie_Chart", "actionLine_Graph",
              "actionHistogram", "actionScatter_Plot", "actionHeat_Map" }) {
         if (QAction* a = toolAction(tool, action))

@@ -467,6 +467,9 @@ bool MainWindowFiles1018::openProject(const QString& path)
         m_mostRecentLayoutPath = project.mostRecentLayoutPath;
         applyLayout(project.layout, true);
     }
+    // The clipboard comes back as it was saved: statements the restored windows ran on opening
+    // are in it already.
+    m_main.queryClipboard->clear();
     for (const QString& text : qAsConst(project.clipboard))
         m_main.queryClipboard->addItem(text);
     m_main.actionQuery_Clipboard->setChecked(m_main.dockWidget->isVisibleTo(&m_main));

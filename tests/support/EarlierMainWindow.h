@@ -15,7 +15,7 @@
 #include "builds/earlier/ContainerTableWindow.h"
 #include "core/Workspace.h"
 #include "views/image/ImageViewer.h"
-#include "views/query/SQLQueryTool.h"
+#include "builds/earlier/EarlierSQLQueryTool.h"
 #include "widgets/StartupTips.h"
 #include "support/TestSupport.h"
 
@@ -82,12 +82,10 @@ inline QStringList describeWindows(Lumivane* main)
                               pie->colorColumnCombobox->currentText(),
                               pie->labelColumnCombobox->currentText(),
                               pie->valueColumnCombobox->currentText(), pie->tickDefinition());
-        } else if (auto* tool = qobject_cast<SQLQueryTool*>(window)) {
-            QStringList queries;
-            QStringList databases;
-            tool->collectInputQueries(queries, databases, false);
+        } else if (auto* tool = qobject_cast<earlier::SQLQueryTool*>(window)) {
             result << QString("tool %1 | %2 | %3 | limit %4")
-                          .arg(base, databases.join(','), queries.join(','))
+                          .arg(base, tool->currentDatabaseFile(),
+                              tool->plainTextEdit->toPlainText())
                           .arg(tool->limitRowsToSpinBox->value());
         } else if (auto* viewer = qobject_cast<ImageViewer*>(window)) {
             result << QString("viewer %1 | %2").arg(base, viewer->fileName());
