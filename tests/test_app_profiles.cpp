@@ -110,6 +110,16 @@ void TestAppProfiles::tipsWrapOverTheProfilesTips()
     QCOMPARE(shown.at(1), QString("Press F1 and click on elements to view expanded help."));
     QVERIFY(shown.at(2).startsWith("Click file/load database"));
     QCOMPARE(shown.at(3), shown.at(0));
+
+    // Previous goes up and wraps: 0, 1, 2, 0.
+    QStringList back { tips.textBrowser->toPlainText() };
+    for (int i = 0; i < 3; ++i) {
+        QTest::mouseClick(tips.previousTipPushButton, Qt::LeftButton);
+        back << tips.textBrowser->toPlainText();
+    }
+    QCOMPARE(back.at(1), shown.at(2));
+    QCOMPARE(back.at(2), shown.at(1));
+    QCOMPARE(back.at(3), back.at(0));
 }
 
 void TestAppProfiles::iconsAreRenamedOnlyWhereTheProfileSays()
