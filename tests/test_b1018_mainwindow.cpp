@@ -337,20 +337,26 @@ void TestB1018MainWindow::editQueryKeepsALongStatementWhole()
     // The real dialog: the user adds a condition at the end of the preset text and presses OK.
     Prompts::setInstance(nullptr);
     int presetLength = -1;
+    QStringList others; // any further dialog is closed, and fails the test below
     QTimer poll;
     connect(&poll, &QTimer::timeout, this, [&]() {
-        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        poll.stop();
-        presetLength = dialog->textValue().size();
-        dialog->setTextValue(dialog->textValue() + " AND id <= 5");
-        dialog->accept();
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* dialog = qobject_cast<QInputDialog*>(modal);
+        if (dialog && presetLength < 0) {
+            presetLength = dialog->textValue().size();
+            dialog->setTextValue(dialog->textValue() + " AND id <= 5");
+            dialog->accept();
+        } else if (auto* box = qobject_cast<QDialog*>(modal)) {
+            others << box->windowTitle();
+            box->reject();
+        }
     });
     poll.start(20);
     pie->actionEdit_SQL->trigger();
+    poll.stop();
     Prompts::setInstance(m_prompts);
 
+    QCOMPARE(others, QStringList());
     QCOMPARE(presetLength, longQuery.size());
     QCOMPARE(pie->queryText(), longQuery + " AND id <= 5");
     QCOMPARE(rowCountFetchAll(pie->model()), 5);
