@@ -77,8 +77,17 @@ void TestAppProfiles::mainWindowFollowsProfile()
         QVERIFY(tips.first()->windowIcon().isNull());
 
         // No Last Query field, no About box, no result views of the newest build.
-        QVERIFY(!main.lastQueryLineEdit->isVisible());
-        QVERIFY(!main.addLastQueryPushButton->isVisible());
+        QVERIFY(main.lastQueryLineEdit->isHidden());
+        QVERIFY(main.addLastQueryPushButton->isHidden());
+        QVERIFY(main.removeSelectedQueryPushButton->isHidden());
+        QVERIFY(!main.queryClipboard->isHidden());
+        QCOMPARE(main.queryClipboard->toolTip(), QString("Click query to execute"));
+        // Statements that ran go to the top of the clipboard by themselves.
+        main.recordStatement("SELECT 1");
+        main.recordStatement("SELECT 2");
+        main.recordStatement("SELECT 1");
+        QCOMPARE(main.queryClipboard->count(), 2);
+        QCOMPARE(main.queryClipboard->item(0)->text(), QString("SELECT 1"));
         main.actionAbout->trigger();
         QVERIFY(m_prompts->asked.isEmpty());
         QVERIFY(!main.hasResultView(WindowHost::TableResult));
