@@ -66,7 +66,12 @@ Lumivane::Lumivane(QWidget* parent, Qt::WindowFlags flags)
         lastQueryLabel->hide();
         lastQueryLineEdit->hide();
         addLastQueryPushButton->hide();
+        removeSelectedQueryPushButton->hide();
     }
+    if (!profile.queryClipboardToolTip.isEmpty())
+        queryClipboard->setToolTip(profile.queryClipboardToolTip);
+    if (!profile.queryClipboardWhatsThis.isEmpty())
+        queryClipboard->setWhatsThis(profile.queryClipboardWhatsThis);
 
     updateSliderTextLabel();
     timelineSlider->setScaleDraw(new ScaleDrawNoScientific);

@@ -138,12 +138,15 @@ public:
 
     // --- Query clipboard ---
     void setLastQuery(const QString& text);
+    // True when a window of the workspace is an SQL query tool (by its title).
+    bool hasOpenSQLQueryTool() const;
 
     // --- WindowHost: what child windows ask of the main window ---
     void runViewQueries(AnimatedModel& model, const QStringList& queries,
         const QStringList& databases) override;
     QString editTickDefinition(AnimatedRowSet& rows) override;
-    void recordStatement(const QString& statement) override { setLastQuery(statement); }
+    // The Last Query field, or the top of the clipboard where the clipboard fills itself.
+    void recordStatement(const QString& statement) override;
     void addToQueryClipboard(const QString& query) override;
     QString editWindowQuery(const QString& current,
         const std::function<QString(const QString&)>& run) override;
@@ -209,6 +212,7 @@ public:
 
 public slots:
     void on_queryClipboard_itemDoubleClicked(QListWidgetItem* item);
+    void on_queryClipboard_itemClicked(QListWidgetItem* item);
     void onWindowClosed(QObject* window);
     void onWorkspaceWindowGotFocus(QWidget* window);
     void on_timelineSlider_valueChanged(double value);

@@ -1,8 +1,38 @@
 #include "app/Lumivane.h"
 
+#include "core/BuildProfile.h"
 #include "core/Prompts.h"
+#include "core/QueryClipboardTarget.h"
 #include "core/Workspace.h"
 #include "views/query/SQLQueryTool.h"
+
+namespace {
+const char* const SQLQueryToolTitle = "SQL Query Tool";
+
+bool isSQLQueryToolTitle(const QString& title)
+{
+    return title.section(QLatin1Char(':'), 0, 0) == QLatin1String(SQLQueryToolTitle);
+}
+}
+
+void Lumivane::recordStatement(const QString& statement)
+{
+    if (BuildProfile::current().selfFillingQueryClipboard)
+        addToQueryClipboard(statement);
+    else
+        setLastQuery(statement);
+}
+
+bool Lumivane::hasOpenSQLQueryTool() const
+{
+    if (!m_workspace)
+        return false;
+    for (QWidget* window : m_workspace->windowList()) {
+        if (isSQLQueryToolTitle(window->windowTitle()))
+            return true;
+    }
+    return false;
+}
 
 void Lumivane::setLastQuery(const QString& text)
 {
@@ -63,13 +93,25 @@ QString Lumivane::editWindowQuery(const QString& current,
 
 void Lumivane::on_queryClipboard_itemDoubleClicked(QListWidgetItem* item)
 {
-    if (!item)
+    // Where the clipboard fills itself, a single click runs the entry instead.
+    if (!item || BuildProfile::current().selfFillingQueryClipboard)
         return;
     QWidget* active = m_workspace->activeWindow();
-    if (!active || active->windowTitle().section(':', 0, 0) != "SQL Query Tool")
+    if (!active || !isSQLQueryToolTitle(active->windowTitle()))
         return;
     if (auto* tool = qobject_cast<SQLQueryTool*>(active))
         tool->appendQueryText(item->text());
+}
+
+void Lumivane::on_queryClipboard_itemClicked(QListWidgetItem* item)
+{
+    if (!item || !BuildProfile::current().selfFillingQueryClipboard)
+        return;
+    QWidget* active = m_workspace->activeWindow();
+    if (!active || !isSQLQueryToolTitle(active->windowTitle()))
+        return;
+    if (auto* tool = dynamic_cast<QueryClipboardTarget*>(active))
+        tool->runFromClipboard(item->text());
 }
 
 void Lumivane::on_removeSelectedQueryPushButton_released()

@@ -118,9 +118,12 @@ bool Lumivane::loadDatabase(const QString& path, LoadFailure& failure)
         return false;
     }
 
+    // Where a loaded database keeps no connection, the file is only probed.
+    const bool keepConnection = BuildProfile::current().loadedDatabaseConnection;
+    const QString connection = keepConnection ? path : QString(ProbeConnection);
     {
         // The connection keeps the file's name; SQLite is given its URI form.
-        QSqlDatabase db = QSqlDatabase::addDatabase(BuildProfile::current().databaseDriver(), path);
+        QSqlDatabase db = QSqlDatabase::addDatabase(BuildProfile::current().databaseDriver(), connection);
         db.setConnectOptions("QSQLITE_OPEN_URI");
         db.setDatabaseName(existingFileUri(path));
         if (!db.open() || db.isOpenError()) {
@@ -141,10 +144,11 @@ bool Lumivane::loadDatabase(const QString& path, LoadFailure& failure)
         db.close();
     }
 
-    if (!failure.title.isEmpty()) {
+    if (!failure.title.isEmpty() || !keepConnection) {
         // Removed on every failure, so that a second attempt starts from a clean slate.
-        QSqlDatabase::removeDatabase(path);
-        return false;
+        QSqlDatabase::removeDatabase(connection);
+        if (!failure.title.isEmpty())
+            return false;
     }
 
     m_mostRecentDatabasePath = QFileInfo(path).absolutePath();
@@ -202,7 +206,8 @@ void Lumivane::unloadDatabase(const QString& path)
     const int index = m_databases.indexOf(path);
     if (index < 0)
         return;
-    QSqlDatabase::removeDatabase(path);
+    if (BuildProfile::current().loadedDatabaseConnection)
+        QSqlDatabase::removeDatabase(path);
     m_databases.removeAt(index);
     // Unloading is no change a project keeps; the combo box's rebuild must not mark one.
     const bool wasModified = m_modified;
@@ -273,7 +278,15 @@ QString Lumivane::promptLoadDatabase()
 
 void Lumivane::on_actionLoad_Database_triggered()
 {
-    promptLoadDatabase();
+    const QString path = promptLoadDatabase();
+    // An open SQL query tool shows the new database itself.
+    if (path.isEmpty() || !BuildProfile::current().loadedDatabaseBox || hasOpenSQLQueryTool())
+        return;
+    Prompts::instance().message(QMessageBox::Information, this, "Loaded database",
+        "Loaded " + path
+            + ". Execute Queries / SQL Query from the file menu to run SQL queries on this "
+              "database.",
+        QMessageBox::Ok);
 }
 
 void Lumivane::on_actionUnload_Database_triggered()

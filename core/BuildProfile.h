@@ -56,6 +56,18 @@ struct BuildProfile
     // Features only some programs have.
     bool aboutBox = true;
     bool lastQueryField = true;
+    // Every statement that runs goes to the top of the query clipboard by itself, and a single
+    // click on an entry runs it in the active SQL query tool (in place of a double click that
+    // hands it over).
+    bool selfFillingQueryClipboard = false;
+    // The clipboard list's tooltip and what's-this text; empty keeps the form's.
+    QString queryClipboardToolTip;
+    QString queryClipboardWhatsThis;
+    // A loaded database keeps a connection named by its path; without one, loading only probes
+    // the file through the connection "TEMP".
+    bool loadedDatabaseConnection = true;
+    // Loading a database with no SQL query tool open ends in the "Loaded database" box.
+    bool loadedDatabaseBox = false;
     bool plotZoomerAndScrollBars = true;
     bool plotLegendCheckBox = true;
     bool plotTabNameEdit = true;

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <limits>
+
 namespace {
 Prompts* g_prompts = nullptr;
 QPointer<QWidget> g_defaultParent;
@@ -62,7 +64,23 @@ QString DialogPrompts::saveFileName(QWidget* parent, const QString& caption, con
 QString DialogPrompts::text(QWidget* parent, const QString& title, const QString& label,
     QLineEdit::EchoMode mode, const QString& initial, bool* ok)
 {
-    return QInputDialog::getText(parent, title, label, mode, initial, ok);
+    QPointer<QInputDialog> dialog = new QInputDialog(parent);
+    dialog->setWindowTitle(title);
+    dialog->setLabelText(label);
+    dialog->setInputMode(QInputDialog::TextInput);
+    dialog->setTextEchoMode(mode);
+    // A line edit keeps 32,767 characters by default and drops the rest: a long SQL statement
+    // must come back whole.
+    if (auto* edit = dialog->findChild<QLineEdit*>())
+        edit->setMaxLength(std::numeric_limits<int>::max());
+    dialog->setTextValue(initial);
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    // The dialog goes with its parent if that was deleted meanwhile.
+    const QString value = dialog && accepted ? dialog->textValue() : QString();
+    if (ok)
+        *ok = dialog && accepted;
+    delete dialog;
+    return value;
 }
 
 QString DialogPrompts::item(QWidget* parent, const QString& title, const QString& label,

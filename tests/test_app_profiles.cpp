@@ -77,8 +77,17 @@ void TestAppProfiles::mainWindowFollowsProfile()
         QVERIFY(tips.first()->windowIcon().isNull());
 
         // No Last Query field, no About box, no result views of the newest build.
-        QVERIFY(!main.lastQueryLineEdit->isVisible());
-        QVERIFY(!main.addLastQueryPushButton->isVisible());
+        QVERIFY(main.lastQueryLineEdit->isHidden());
+        QVERIFY(main.addLastQueryPushButton->isHidden());
+        QVERIFY(main.removeSelectedQueryPushButton->isHidden());
+        QVERIFY(!main.queryClipboard->isHidden());
+        QCOMPARE(main.queryClipboard->toolTip(), QString("Click query to execute"));
+        // Statements that ran go to the top of the clipboard by themselves.
+        main.recordStatement("SELECT 1");
+        main.recordStatement("SELECT 2");
+        main.recordStatement("SELECT 1");
+        QCOMPARE(main.queryClipboard->count(), 2);
+        QCOMPARE(main.queryClipboard->item(0)->text(), QString("SELECT 1"));
         main.actionAbout->trigger();
         QVERIFY(m_prompts->asked.isEmpty());
         QVERIFY(!main.hasResultView(WindowHost::TableResult));
@@ -110,6 +119,16 @@ void TestAppProfiles::tipsWrapOverTheProfilesTips()
     QCOMPARE(shown.at(1), QString("Press F1 and click on elements to view expanded help."));
     QVERIFY(shown.at(2).startsWith("Click file/load database"));
     QCOMPARE(shown.at(3), shown.at(0));
+
+    // Previous goes up and wraps: 0, 1, 2, 0.
+    QStringList back { tips.textBrowser->toPlainText() };
+    for (int i = 0; i < 3; ++i) {
+        QTest::mouseClick(tips.previousTipPushButton, Qt::LeftButton);
+        back << tips.textBrowser->toPlainText();
+    }
+    QCOMPARE(back.at(1), shown.at(2));
+    QCOMPARE(back.at(2), shown.at(1));
+    QCOMPARE(back.at(3), back.at(0));
 }
 
 void TestAppProfiles::iconsAreRenamedOnlyWhereTheProfileSays()

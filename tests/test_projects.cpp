@@ -269,8 +269,16 @@ void TestProjects::doubleClickSendsToActiveSqlTool()
     Q_UNUSED(other);
     m_main->workspace()->setActiveWindow(tool);
     QCOMPARE(m_main->workspace()->activeWindow(), static_cast<QWidget*>(tool));
-    emit m_main->queryClipboard->itemDoubleClicked(item);
+    // With the mouse: a single click hands nothing over, a double click does.
+    m_main->dockWidget->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main->queryClipboard));
+    QWidget* viewport = m_main->queryClipboard->viewport();
+    const QPoint centre = m_main->queryClipboard->visualItemRect(item).center();
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, centre);
+    QVERIFY(!tool->inputTabFor(db)->editor.toPlainText().contains("SELECT 42"));
+    QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, centre);
     QVERIFY(tool->inputTabFor(db)->editor.toPlainText().contains("SELECT 42"));
+    QCOMPARE(rows(m_main->queryClipboard), QStringList("SELECT 42"));
 }
 
 // --- Recent projects ---

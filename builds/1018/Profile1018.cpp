@@ -20,6 +20,11 @@ const BuildProfile& profile1018()
         p.axisTickLabelFormat = "%3.3f";
         p.aboutBox = false;
         p.lastQueryField = false;
+        p.selfFillingQueryClipboard = true;
+        p.queryClipboardToolTip = "Click query to execute";
+        p.queryClipboardWhatsThis = "Stores SQL queries manually entered";
+        p.loadedDatabaseConnection = false;
+        p.loadedDatabaseBox = true;
         p.plotZoomerAndScrollBars = false;
         p.pointDepthSorting = false;
         p.shaderHeatMap.fragmentShaderFile = "Shaders/HeatMap.fsh";

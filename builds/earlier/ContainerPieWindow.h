@@ -18,6 +18,9 @@ public:
         double lastTimestamp) override;
     void stopAnimation() override;
 
+    // The Edit Query dialog on the window's query; a changed result is drawn again.
+    void on_actionEdit_SQL_triggered(bool checked) override;
+
 protected:
     void runQueries(const QStringList& queries, const QStringList& databaseNames) override;
 };

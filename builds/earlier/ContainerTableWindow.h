@@ -21,4 +21,6 @@ public:
 
 protected:
     void runQueries(const QStringList& queries, const QStringList& databaseNames) override;
+    // A statement typed into the query line goes to the top of the query clipboard.
+    void typedStatementRan(const QString& statement) override;
 };

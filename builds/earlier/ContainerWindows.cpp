@@ -1,5 +1,8 @@
 #include "builds/earlier/ContainerPieWindow.h"
+#include "builds/earlier/ContainerQueryEdit.h"
 #include "builds/earlier/ContainerTableWindow.h"
+#include "core/WindowHost.h"
+#include "views/pie/PieWidget.h"
 
 namespace {
 
@@ -39,6 +42,12 @@ void ContainerTableWindow::runQueries(const QStringList& queries, const QStringL
     runOnContainer(*this, queries, databaseNames);
 }
 
+void ContainerTableWindow::typedStatementRan(const QString& statement)
+{
+    if (WindowHost* host = WindowHost::instance())
+        host->addToQueryClipboard(statement);
+}
+
 void ContainerTableWindow::setAnimationRange(int firstRow, int lastRow, double firstTimestamp,
     double lastTimestamp)
 {
@@ -65,6 +74,15 @@ ContainerPieWindow::~ContainerPieWindow() = default;
 void ContainerPieWindow::runQueries(const QStringList& queries, const QStringList& databaseNames)
 {
     runOnContainer(*this, queries, databaseNames);
+}
+
+void ContainerPieWindow::on_actionEdit_SQL_triggered(bool)
+{
+    if (editContainerQuery(*this).isEmpty())
+        return;
+    updateSlices();
+    if (pieWidget())
+        pieWidget()->repaint();
 }
 
 void ContainerPieWindow::setAnimationRange(int firstRow, int lastRow, double firstTimestamp,

@@ -58,7 +58,8 @@ public slots:
     void on_labelColumnCombobox_currentIndexChanged(const QString& text);
     void on_valueColumnCombobox_currentIndexChanged(const QString& text);
     void on_colorColumnCombobox_currentIndexChanged(const QString& text);
-    void on_actionEdit_SQL_triggered(bool checked);
+    // Opens an SQL query tool on the window's query; a build's window may edit it otherwise.
+    virtual void on_actionEdit_SQL_triggered(bool checked);
     void on_actionEdit_Tick_triggered(bool checked);
     void on_actionShow_Columns_toggled(bool checked);
 

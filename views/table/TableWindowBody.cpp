@@ -170,6 +170,7 @@ void TableWindowBody::on_sqlQueryLineEdit_returnPressed()
         model.clear();
         return;
     }
+    typedStatementRan(text);
     buildView();
 }
 

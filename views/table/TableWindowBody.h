@@ -64,6 +64,8 @@ public slots:
 protected:
     // Runs the (query, database) pairs on the rows; the last pair that runs decides the result.
     virtual void runQueries(const QStringList& queries, const QStringList& databaseNames) = 0;
+    // A statement typed into the query line ran and its result is now the window's.
+    virtual void typedStatementRan(const QString& statement) { Q_UNUSED(statement); }
     // The build's window class calls these when the timeline has moved its rows.
     void animationRangeChanged(int firstRow, int lastRow);
     void animationStopped();
