@@ -51,7 +51,7 @@ void TestAppHeatMap1012::init()
     QVERIFY(QTest::qWaitForWindowExposed(m_main));
     m_db = m_dir->path() + "/points.sqlite";
     QVERIFY(TestSupport::execOnDatabase(m_db, pointTable()));
-    QVERIFY(m_main->loadDatabase(m_db));
+    QVERIFY(loadForBareWindows(m_main, m_db));
 }
 
 void TestAppHeatMap1012::cleanup()

@@ -68,7 +68,7 @@ void TestB1018HeatMap::init()
     QVERIFY(QTest::qWaitForWindowExposed(m_main));
     m_db = m_dir->path() + "/points.sqlite";
     QVERIFY(TestSupport::execOnDatabase(m_db, pointTable()));
-    QVERIFY(m_main->loadDatabase(m_db));
+    QVERIFY(loadForBareWindows(m_main, m_db));
     m_ramp = writeRamp(m_dir->path());
 }
 
@@ -304,7 +304,7 @@ void TestB1018HeatMap::spanOfMoreThan2047PointsIsDrawnWhole()
             "WITH RECURSIVE c(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM c WHERE x < 2999) "
             "INSERT INTO pts SELECT CASE WHEN x < 2047 THEN 0 ELSE 10 END, 0, "
             "CASE WHEN x < 2047 THEN 0 ELSE 10 END, x FROM c" }));
-    QVERIFY(m_main->loadDatabase(big));
+    QVERIFY(loadForBareWindows(m_main, big));
     ScatterPlotWindow* window = openWindow(m_main, { "SELECT * FROM pts" }, big, true, false);
     ScatterPlotPointTab* tab = window->tabs().at(0);
     tab->loadHeatMapTexture1(m_ramp);

@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QImage>
 #include <QPoint>
+#include <QSqlDatabase>
 #include <QString>
 #include <QTabBar>
 #include <QTabWidget>
@@ -33,6 +34,20 @@ inline QStringList pointTable()
         "INSERT INTO pts VALUES ('c', 0, 0, 0, 0.1, 0)", "INSERT INTO pts VALUES ('c', 0, 0, 0, 0.1, 1)",
         "INSERT INTO pts VALUES ('c', 10, 0, 10, 0.1, 2)",
         "INSERT INTO pts VALUES ('g', 10, 0, 0, 0.5, 3)", "INSERT INTO pts VALUES ('g', 0, 0, 10, 0.5, 4)" };
+}
+
+// Loads the database into the main window and opens the connection named after the file, which
+// the bare 3D window reads through (these builds' loading only probes the file; their own
+// windows open a connection each).
+inline bool loadForBareWindows(Lumivane* main, const QString& path)
+{
+    if (!main->loadDatabase(path))
+        return false;
+    if (QSqlDatabase::contains(path))
+        return true;
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", path);
+    db.setDatabaseName(path);
+    return db.open();
 }
 
 // A 3D window of the build made as the main window makes its windows, its tabs on the heat-map
