@@ -25,6 +25,8 @@ struct BuildProfile
     QHash<QString, QString> iconNames;
     // printf format of the tick values on the 3D axes.
     QString axisTickLabelFormat;
+    // The point texture of a new heat-map tab; empty: the first image of "ScatterPlot".
+    QString heatMapPointTexture;
 
     // Features only some programs have.
     bool aboutBox = true;
@@ -34,6 +36,13 @@ struct BuildProfile
     bool plotTabNameEdit = true;
     bool pointDepthSorting = true;
     bool heatMapColorTextures = true;
+    // The 3D axis names in the program's own label font; off: the application's default font.
+    bool scatterPlotLabelFont = true;
+    // A new heat-map tab starts on the "Intensity" page; off: on the page its form starts with.
+    bool heatMapIntensityPage = true;
+    // The 2D symbol chart fills its symbols with the tab's colour inside a black outline, draws
+    // none unless some magnitude lies above the baseline, and stays out of the legend.
+    bool plotFilledSymbolChart = false;
 
     // The driver key connections are opened with; Qt's own SQLite driver without a profile.
     QString databaseDriver() const

@@ -22,6 +22,7 @@ const BuildProfile& profile1018()
         p.lastQueryField = false;
         p.plotZoomerAndScrollBars = false;
         p.pointDepthSorting = false;
+        p.scatterPlotLabelFont = false;
         return p;
     }();
     return profile;

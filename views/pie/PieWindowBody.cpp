@@ -1,6 +1,7 @@
 #include "views/pie/PieWindowBody.h"
 
 #include "core/AnimatedRowSet.h"
+#include "core/BuildProfile.h"
 #include "core/ColumnClassifier.h"
 #include "core/ProjectSettings.h"
 #include "core/QSqlQueryModelFetchAll.h"
@@ -38,6 +39,11 @@ PieWindowBody::PieWindowBody(QWidget* parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags)
 {
     setupUi(this);
+    // The form names the newest program's icon files; a program may name them differently.
+    const BuildProfile& profile = BuildProfile::current();
+    actionEdit_SQL->setIcon(QIcon(profile.icon("Resources/edit_sql.png")));
+    actionShow_Columns->setIcon(QIcon(profile.icon("Resources/pie_chart_columns.png")));
+    actionEdit_Tick->setIcon(QIcon(profile.icon("Resources/edit_tick.png")));
 }
 
 PieWindowBody::~PieWindowBody()

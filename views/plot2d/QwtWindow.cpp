@@ -56,10 +56,16 @@ W* named(QWidget* parent, const char* name)
     return widget;
 }
 
+// A form icon under the name this program gives it.
+QIcon formIcon(const char* newestName)
+{
+    return QIcon(BuildProfile::current().icon(QString::fromLatin1(newestName)));
+}
+
 QAction* namedAction(QObject* parent, const char* name, const QString& text, const char* icon,
     bool checkable, const char* whatsThis)
 {
-    auto* action = new QAction(QIcon(QString::fromLatin1(icon)), text, parent);
+    auto* action = new QAction(formIcon(icon), text, parent);
     action->setObjectName(QString::fromLatin1(name));
     action->setCheckable(checkable);
     action->setWhatsThis(QString::fromLatin1(whatsThis));
@@ -103,7 +109,7 @@ QToolButton* clearButton(QWidget* parent, const char* name)
 {
     auto* button = named<QToolButton>(parent, name);
     button->setText("...");
-    button->setIcon(QIcon("Resources/clear_text.png"));
+    button->setIcon(formIcon("Resources/clear_text.png"));
     button->setToolTip("Clear text");
     return button;
 }
@@ -646,9 +652,12 @@ void QwtWindow::updateLegend()
         return;
     if (displayLegendCheckBox->isChecked() && !m_legend) {
         m_legend = new QwtLegend;
-        m_legend->setDefaultItemMode(QwtLegendData::Clickable);
         m_legend->setFrameStyle(QFrame::Box | QFrame::Sunken);
-        connect(m_legend, &QwtLegend::clicked, this, &QwtWindow::onLegendClicked);
+        // Without the check box the legend is only shown: its entries are not buttons.
+        if (m_options.legendCheckBox) {
+            m_legend->setDefaultItemMode(QwtLegendData::Clickable);
+            connect(m_legend, &QwtLegend::clicked, this, &QwtWindow::onLegendClicked);
+        }
         m_plot->insertLegend(m_legend, QwtPlot::BottomLegend, -1);
         fitToWorkspace();
     } else if (!displayLegendCheckBox->isChecked() && m_legend) {

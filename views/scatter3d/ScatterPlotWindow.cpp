@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
@@ -101,8 +102,12 @@ void ScatterPlotWindow::setupForm()
     actionClose = new QAction(tr("Close"), this);
     actionClose->setObjectName("actionClose");
     connect(actionClose, &QAction::triggered, this, &QWidget::close);
-    const auto checkable = [this](const char* name, const QString& text, const char* icon) {
-        auto* action = new QAction(QIcon(icon), text, this);
+    // Form icons under the names this program gives them.
+    const auto formIcon = [](const char* newestName) {
+        return QIcon(BuildProfile::current().icon(QString::fromLatin1(newestName)));
+    };
+    const auto checkable = [this, formIcon](const char* name, const QString& text, const char* icon) {
+        auto* action = new QAction(formIcon(icon), text, this);
         action->setObjectName(name);
         action->setCheckable(true);
         return action;
@@ -111,7 +116,7 @@ void ScatterPlotWindow::setupForm()
     actionBackground = checkable("actionBackground", tr("Background"), "Resources/background.png");
     actionPlanes = checkable("actionPlanes", tr("Planes"), "Resources/grid.png");
     actionCamera = checkable("actionCamera", tr("Camera"), "Resources/camera.png");
-    actionEdit_SQL = new QAction(QIcon("Resources/edit_sql.png"), tr("Edit SQL"), this);
+    actionEdit_SQL = new QAction(formIcon("Resources/edit_sql.png"), tr("Edit SQL"), this);
     actionEdit_SQL->setObjectName("actionEdit_SQL");
     actionEdit_SQL->setWhatsThis(tr("Will spawn the SQL query tool, using the query and database that was specified for this window."));
     actionEdit_Tick = checkable("actionEdit_Tick", tr("Edit Tick"), "Resources/edit_tick.png");
@@ -273,13 +278,19 @@ void ScatterPlotWindow::initialize(const QStringList& queries, const QStringList
     m_widget->setClearColor(Qt::white);
 
     const QString colorRamp = firstImageIn("ScatterPlot/HeatMap");
-    const QString sprite = heatMap ? firstImageIn("ScatterPlot") : QString();
+    QString sprite;
+    if (heatMap) {
+        sprite = m_options.heatMapPointTexture.isEmpty()
+            ? firstImageIn("ScatterPlot")
+            : QFileInfo(m_options.heatMapPointTexture).absoluteFilePath();
+    }
     for (int i = 0; i < databaseNames.size(); ++i) {
         const QString query = queries.value(i);
         ScatterPlotPointTab* tab = i == 0 ? createTab(query, databaseNames.at(i))
                                           : addTab(query, databaseNames.at(i));
         if (heatMap) {
-            tab->tabWidget->setCurrentIndex(ScatterPlotPointTab::IntensityPage);
+            if (m_options.heatMapIntensityPage)
+                tab->tabWidget->setCurrentIndex(ScatterPlotPointTab::IntensityPage);
             tab->yColumnComboBox->setCurrentIndex(tab->yColumnComboBox->count() - 1);
             tab->pointRadiusSpinBox->setValue(12);
             if (!sprite.isEmpty())
