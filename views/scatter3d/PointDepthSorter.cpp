@@ -249,7 +249,7 @@ void PointDepthSorter::sortAndBatch()
         // the way; the sorted array becomes the entries and the old one the next sort's scratch.
         const DepthSortedPoint* entries = m_entries.data();
         DepthSortedPoint* out = atLeast(s.gathered, m_capacity);
-        const int ahead = 32;
+        const int ahead = 96;
         const ScatterPointSet* previous = entries[order[0]].source;
         for (int i = 0; i < n; ++i) {
             if (i + ahead < n)
