@@ -15,7 +15,6 @@ namespace {
 const char* const PlayIcon = "Resources/play.png";
 const char* const PausedIcon = "Resources/paused.png";
 
-QIcon profileIcon(const char* newestName) { return QIcon(BuildProfile::current().icon(newestName)); }
 
 bool rowsAt(const AnimatedRowSet* model, const QString& column, double t, RowRun& run)
 {

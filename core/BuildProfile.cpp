@@ -20,3 +20,8 @@ const BuildProfile& BuildProfile::current()
 }
 
 void BuildProfile::setCurrent(const BuildProfile* profile) { s_current = profile; }
+
+QIcon profileIcon(const char* newestName)
+{
+    return QIcon(BuildProfile::current().icon(QString::fromLatin1(newestName)));
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include <QHash>
+#include <QIcon>
 #include <QString>
 #include <QStringList>
 
@@ -52,6 +53,8 @@ struct BuildProfile
     QHash<QString, QString> iconNames;
     // printf format of the tick values on the 3D axes.
     QString axisTickLabelFormat;
+    // The point texture of a new heat-map tab; empty: the first image of "ScatterPlot".
+    QString heatMapPointTexture;
 
     // Features only some programs have.
     bool aboutBox = true;
@@ -78,6 +81,13 @@ struct BuildProfile
     // SQL Query opens its tool on the first loaded database, and a predefined query on the
     // first database it runs on (instead of one tool over every loaded database).
     bool queryToolOnOneDatabase = false;
+    // The 3D axis names in the program's own label font; off: the application's default font.
+    bool scatterPlotLabelFont = true;
+    // A new heat-map tab starts on the "Intensity" page; off: on the page its form starts with.
+    bool heatMapIntensityPage = true;
+    // The 2D symbol chart fills its symbols with the tab's colour inside a black outline, draws
+    // none unless some magnitude lies above the baseline, and stays out of the legend.
+    bool plotFilledSymbolChart = false;
 
     // The driver key connections are opened with; Qt's own SQLite driver without a profile.
     QString databaseDriver() const
@@ -94,3 +104,6 @@ struct BuildProfile
     // The profile must outlive its use; programs pass a static one.
     static void setCurrent(const BuildProfile* profile);
 };
+
+// The icon the current program shows where the newest program shows `newestName`.
+QIcon profileIcon(const char* newestName);

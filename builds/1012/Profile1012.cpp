@@ -4,7 +4,8 @@
 #include "core/BuildProfile.h"
 
 // Everything of build 1018's profile, less the version name, the legend, the tab names and the
-// heat-map colour textures, and with its own icon names and heat-map shaders.
+// heat-map colour textures, with its own heat-map tab defaults and symbol chart, and with its
+// own icon names and heat-map shaders.
 const BuildProfile& profile1012()
 {
     static const BuildProfile profile = []() {
@@ -24,6 +25,9 @@ const BuildProfile& profile1012()
         p.shaderHeatMap.spritesWeightedByAlpha = true;
         p.shaderHeatMap.fragmentProblemTitle = "HeatMapPS error";
         p.shaderHeatMap.vertexProblemTitle = "HeatMapVS.hlsl error";
+        p.heatMapPointTexture = "Resources/PlotPoint_Circle.png";
+        p.heatMapIntensityPage = false;
+        p.plotFilledSymbolChart = true;
         const char* const renamed[][2] = {
             { "Resources/sql_query.png", "Resources/SQLQueryTool.png" },
             { "Resources/query_clipboard.png", "Resources/DW_QueryClipboard.png" },

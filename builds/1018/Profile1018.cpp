@@ -33,6 +33,7 @@ const BuildProfile& profile1018()
         p.shaderHeatMap.extensionCheck = true;
         p.shaderHeatMap.fragmentProblemTitle = "Shaders/HeatMap.fsh";
         p.queryToolOnOneDatabase = true;
+        p.scatterPlotLabelFont = false;
         return p;
     }();
     return profile;

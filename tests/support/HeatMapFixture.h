@@ -8,13 +8,13 @@
 #include <QMdiSubWindow>
 #include <QImage>
 #include <QPoint>
-#include <QSqlDatabase>
 #include <QString>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
 
 #include "app/Lumivane.h"
+#include "support/TestSupport.h"
 #include "builds/earlier/EarlierHeatMap.h"
 #include "builds/earlier/ShaderProgramHeatMapRenderer.h"
 #include "core/Workspace.h"
@@ -36,18 +36,10 @@ inline QStringList pointTable()
         "INSERT INTO pts VALUES ('g', 10, 0, 0, 0.5, 3)", "INSERT INTO pts VALUES ('g', 0, 0, 10, 0.5, 4)" };
 }
 
-// Loads the database into the main window and opens the connection named after the file, which
-// the bare 3D window reads through (these builds' loading only probes the file; their own
-// windows open a connection each).
+// Loads the database into the main window for the bare 3D window to read.
 inline bool loadForBareWindows(Lumivane* main, const QString& path)
 {
-    if (!main->loadDatabase(path))
-        return false;
-    if (QSqlDatabase::contains(path))
-        return true;
-    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", path);
-    db.setDatabaseName(path);
-    return db.open();
+    return main->loadDatabase(path) && TestSupport::openFileConnection(path);
 }
 
 // A 3D window of the build made as the main window makes its windows, its tabs on the heat-map
@@ -64,6 +56,10 @@ inline ScatterPlotWindow* openWindow(Lumivane* main, const QStringList& queries,
     window->initialize(queries, databases, heatMap);
     window->showPlanesCheckBox->setChecked(false);
     for (ScatterPlotPointTab* tab : window->tabs()) {
+        // The earliest build leaves a new heat-map tab on its form's first page: the user picks
+        // the intensity page.
+        if (heatMap)
+            tab->tabWidget->setCurrentIndex(ScatterPlotPointTab::IntensityPage);
         // Plain round points, so that pixels read exactly.
         tab->clearPointTexture();
         tab->pointRadiusSpinBox->setValue(16);

@@ -190,6 +190,15 @@ QTemporaryDir* enterFreshWorkingDirectory()
     return dir;
 }
 
+bool openFileConnection(const QString& path)
+{
+    if (QSqlDatabase::contains(path))
+        return QSqlDatabase::database(path).isOpen();
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", path);
+    db.setDatabaseName(path);
+    return db.open();
+}
+
 bool execOnDatabase(const QString& path, const QStringList& statements)
 {
     const QString name = "testsupport-" + QUuid::createUuid().toString();

@@ -85,6 +85,10 @@ bool writeLoggerDatabase(const QString& path, int rows = 20);
 // Runs statements on a fresh SQLite file (its own connection, removed afterwards).
 bool execOnDatabase(const QString& path, const QStringList& statements);
 
+// Opens the connection named after a loaded database file, which bare view windows (without a
+// query container) read through: the earlier programs' loading only probes the file.
+bool openFileConnection(const QString& path);
+
 // Checks the keys a one-query view window's saved state begins with: the header keys, then
 // "databaseNames" and "queries" holding its one pair. Check QTest::currentTestFailed() after it.
 void verifyViewWindowHeader(XmlStateDocument& document, int typeId, const QString& title,

@@ -39,18 +39,10 @@ PieWindowBody::PieWindowBody(QWidget* parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags)
 {
     setupUi(this);
-    // The form names the newest program's icon files; a profile may name others.
-    const BuildProfile& profile = BuildProfile::current();
-    const std::pair<QAction*, const char*> icons[] = {
-        { actionEdit_SQL, "Resources/edit_sql.png" },
-        { actionShow_Columns, "Resources/pie_chart_columns.png" },
-        { actionEdit_Tick, "Resources/edit_tick.png" },
-    };
-    for (const auto& [action, icon] : icons) {
-        const QString file = profile.icon(icon);
-        if (file != icon)
-            action->setIcon(QIcon(file));
-    }
+    // The form names the newest program's icon files; a program may name them differently.
+    actionEdit_SQL->setIcon(profileIcon("Resources/edit_sql.png"));
+    actionShow_Columns->setIcon(profileIcon("Resources/pie_chart_columns.png"));
+    actionEdit_Tick->setIcon(profileIcon("Resources/edit_tick.png"));
 }
 
 PieWindowBody::~PieWindowBody()

@@ -34,6 +34,20 @@ int symbolPixels(double size)
     return int(size);
 }
 
+void filledSymbolSizes(int algorithm, double base, double maxMagnitude, QVector<double>& sizes)
+{
+    const bool anyAbove = maxMagnitude - base > 0;
+    for (double& s : sizes) {
+        if (!anyAbove) {
+            s = 0;
+            continue;
+        }
+        const double size = symbolPixelSize(algorithm, s - base);
+        // Also NaN: a root of a row below the base.
+        s = size >= 1 ? size : 1;
+    }
+}
+
 namespace {
 bool usableRange(double minX, double maxX)
 {

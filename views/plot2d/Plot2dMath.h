@@ -17,6 +17,10 @@ const int MaxSymbolPixels = 1000;
 // The whole pixels of a symbol size: truncated toward zero; NaN and negative sizes give 0,
 // huge ones MaxSymbolPixels.
 int symbolPixels(double size);
+// The sizes of the filled symbol chart, in place: each entry, a row's magnitude, becomes
+// symbolPixelSize(algorithm, magnitude - base), at least one whole pixel; every entry becomes 0
+// (no symbol) unless the largest magnitude lies above the base.
+void filledSymbolSizes(int algorithm, double base, double maxMagnitude, QVector<double>& sizes);
 
 // --- Histogram bins ---
 // The most bins a histogram gets, whatever the interval says.

@@ -59,7 +59,7 @@ W* named(QWidget* parent, const char* name)
 QAction* namedAction(QObject* parent, const char* name, const QString& text, const char* icon,
     bool checkable, const char* whatsThis)
 {
-    auto* action = new QAction(QIcon(QString::fromLatin1(icon)), text, parent);
+    auto* action = new QAction(profileIcon(icon), text, parent);
     action->setObjectName(QString::fromLatin1(name));
     action->setCheckable(checkable);
     action->setWhatsThis(QString::fromLatin1(whatsThis));
@@ -103,7 +103,7 @@ QToolButton* clearButton(QWidget* parent, const char* name)
 {
     auto* button = named<QToolButton>(parent, name);
     button->setText("...");
-    button->setIcon(QIcon("Resources/clear_text.png"));
+    button->setIcon(profileIcon("Resources/clear_text.png"));
     button->setToolTip("Clear text");
     return button;
 }
@@ -655,9 +655,12 @@ void QwtWindow::updateLegend()
         return;
     if (displayLegendCheckBox->isChecked() && !m_legend) {
         m_legend = new QwtLegend;
-        m_legend->setDefaultItemMode(QwtLegendData::Clickable);
         m_legend->setFrameStyle(QFrame::Box | QFrame::Sunken);
-        connect(m_legend, &QwtLegend::clicked, this, &QwtWindow::onLegendClicked);
+        // Without the check box the legend is only shown: its entries are not buttons.
+        if (m_options.legendCheckBox) {
+            m_legend->setDefaultItemMode(QwtLegendData::Clickable);
+            connect(m_legend, &QwtLegend::clicked, this, &QwtWindow::onLegendClicked);
+        }
         m_plot->insertLegend(m_legend, QwtPlot::BottomLegend, -1);
         fitToWorkspace();
     } else if (!displayLegendCheckBox->isChecked() && m_legend) {

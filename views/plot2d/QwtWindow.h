@@ -39,6 +39,8 @@ struct QwtWindowOptions
     bool zoomer = BuildProfile::current().plotZoomerAndScrollBars; // rubber-band zoom, scroll bars
     bool legendCheckBox = BuildProfile::current().plotLegendCheckBox; // "Display Legend"
     bool tabNameEdit = BuildProfile::current().plotTabNameEdit; // a tab's "Label" field
+    // Symbol chart in the tab's colour with a black outline, kept out of the legend.
+    bool filledSymbolChart = BuildProfile::current().plotFilledSymbolChart;
 };
 
 // The MDI child window that shows query results as a 2D plot (line graph, histogram or

@@ -355,7 +355,10 @@ void QwtWindowTab::updateCurveData(bool fromDivisionCount)
     if (!absoluteBaselineCheckbox->isChecked() && minMagnitude <= maxMagnitude)
         base += minMagnitude;
     m_curve->setSamples(xs, ys);
-    if (symbolPage && !sizes.isEmpty() && maxMagnitude - base > 0) {
+    if (symbolPage && filledSymbolChart()) {
+        Plot2dMath::filledSymbolSizes(algorithm, base, maxMagnitude, sizes);
+        m_curve->setSizes(sizes);
+    } else if (symbolPage && !sizes.isEmpty() && maxMagnitude - base > 0) {
         for (double& s : sizes)
             s = Plot2dMath::symbolPixelSize(algorithm, s - base);
         m_curve->setSizes(sizes);
@@ -369,9 +372,17 @@ void QwtWindowTab::giveCurveSymbol(int style)
 {
     const QColor color = colorComboBox->selectedColor();
     const int size = int(symbolSizeDoubleSpinBox->value());
+    const bool filled = filledSymbolChart() && tabWidget->currentIndex() == SymbolPage;
     // The curve owns its symbol: each change gives it a new one.
-    m_curve->setSymbol(new QwtSymbol(QwtSymbol::Style(style), QBrush(Qt::gray),
-        QPen(color, 0), QSize(size, size)));
+    m_curve->setSymbol(new QwtSymbol(QwtSymbol::Style(style), QBrush(filled ? color : QColor(Qt::gray)),
+        QPen(filled ? QColor(Qt::black) : color, 0), QSize(size, size)));
+    // The filled chart is drawn without a legend entry.
+    m_curve->setItemAttribute(QwtPlotItem::Legend, !filled);
+}
+
+bool QwtWindowTab::filledSymbolChart() const
+{
+    return m_window && m_window->options().filledSymbolChart;
 }
 
 void QwtWindowTab::applyStyle()

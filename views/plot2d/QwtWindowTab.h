@@ -124,6 +124,8 @@ private:
     void setupForm();
     void fillColumnComboBoxes();
     void giveCurveSymbol(int style);
+    // The window draws the symbol chart filled with the tab's colour (see QwtWindowOptions).
+    bool filledSymbolChart() const;
     void replot();
     QList<QWidget*> formWidgets() const;
 

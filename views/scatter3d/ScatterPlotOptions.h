@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 #include <functional>
 
 #include "core/BuildProfile.h"
@@ -14,6 +15,14 @@ struct ScatterPlotOptions
     // Heat-map pages map intensity through a colour image chosen per page; off: the pages
     // have no colour images and the renderer gets none.
     bool heatMapColorTextures = BuildProfile::current().heatMapColorTextures;
+    // Axis names in the program's label font; off: in the application's default font.
+    bool labelFont = BuildProfile::current().scatterPlotLabelFont;
+    // printf format of the axes' tick values; empty: "%3.2f".
+    QString tickLabelFormat = BuildProfile::current().axisTickLabelFormat;
+    // The point texture of a new heat map's tabs; empty: the first image of "ScatterPlot".
+    QString heatMapPointTexture = BuildProfile::current().heatMapPointTexture;
+    // A new heat map's tabs start on the "Intensity" page; off: on their form's first page.
+    bool heatMapIntensityPage = BuildProfile::current().heatMapIntensityPage;
     // Makes the heat-map renderer of a new view; empty: heat-map sets are not drawn.
     std::function<HeatMapRenderer*()> heatMapRendererFactory;
 };

@@ -268,13 +268,33 @@ void ScatterPlotWidget::collectAxisLabels(const AABB& box, int ticks)
         return;
     const float step = box.largestExtent() * (1.0f / float(ticks - 1));
     const double origin[3] = { m_stats.originX, m_stats.originY, m_stats.originZ };
+    const QByteArray format = tickLabelFormat().toLatin1();
     for (int i = 0; i < ticks; ++i) {
         const Vec3f v(lo.x + float(i) * step, lo.y + float(i) * step, lo.z + float(i) * step);
         // Labels show the data's own values: the view draws relative to an origin.
-        m_labels.push_back({ Vec3f(v.x, lo.y - 0.1f, lo.z), QString::asprintf("%3.2f", origin[0] + v.x), false });
-        m_labels.push_back({ Vec3f(lo.x - 0.1f, v.y, lo.z), QString::asprintf("%3.2f", origin[1] + v.y), false });
-        m_labels.push_back({ Vec3f(lo.x - 0.1f, lo.y, v.z), QString::asprintf("%3.2f", origin[2] + v.z), false });
+        m_labels.push_back({ Vec3f(v.x, lo.y - 0.1f, lo.z), QString::asprintf(format.constData(), origin[0] + v.x), false });
+        m_labels.push_back({ Vec3f(lo.x - 0.1f, v.y, lo.z), QString::asprintf(format.constData(), origin[1] + v.y), false });
+        m_labels.push_back({ Vec3f(lo.x - 0.1f, lo.y, v.z), QString::asprintf(format.constData(), origin[2] + v.z), false });
     }
+}
+
+QString ScatterPlotWidget::tickLabelFormat() const
+{
+    const QString format = m_window ? m_window->options().tickLabelFormat : QString();
+    return format.isEmpty() ? QStringLiteral("%3.2f") : format;
+}
+
+QFont ScatterPlotWidget::axisNameFont() const
+{
+    return !m_window || m_window->options().labelFont ? scatterPlotLabelFont() : QFont();
+}
+
+QStringList ScatterPlotWidget::lastLabelTexts() const
+{
+    QStringList texts;
+    for (const Label& label : m_labels)
+        texts << label.text;
+    return texts;
 }
 
 bool ScatterPlotWidget::projectToWidget(const Vec3f& p, QPointF& pixel) const
@@ -305,7 +325,7 @@ void ScatterPlotWidget::drawLabels()
         QPainter painter(&m_labelImage);
         painter.setPen(Qt::black);
         const QFont tickFont;
-        const QFont axisFont = scatterPlotLabelFont();
+        const QFont axisFont = axisNameFont();
         bool axis = true;
         painter.setFont(axisFont);
         const QFontMetricsF tickMetrics(tickFont, &m_labelImage);

@@ -1,8 +1,10 @@
 #pragma once
+#include <QFont>
 #include <QGLWidget>
 #include <QImage>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <memory>
 #include <vector>
@@ -71,6 +73,12 @@ public:
     // Where a point of the union frame lands on the widget after the last repaint (pixels,
     // origin at the top left); false when it is behind the camera.
     bool projectToWidget(const Vec3f& p, QPointF& pixel) const;
+
+    // The format of the tick values and the font of the axis names, as the window's options say.
+    QString tickLabelFormat() const;
+    QFont axisNameFont() const;
+    // The texts of the labels collected by the last repaint, in drawing order.
+    QStringList lastLabelTexts() const;
 
     // Pure helpers of the drawing, tested on their own.
     static void colorPointsByPosition(DepthSortedPoint* points, int count, const AABB& box);

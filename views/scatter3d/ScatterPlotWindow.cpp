@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
@@ -103,7 +104,7 @@ void ScatterPlotWindow::setupForm()
     actionClose->setObjectName("actionClose");
     connect(actionClose, &QAction::triggered, this, &QWidget::close);
     const auto checkable = [this](const char* name, const QString& text, const char* icon) {
-        auto* action = new QAction(QIcon(icon), text, this);
+        auto* action = new QAction(profileIcon(icon), text, this);
         action->setObjectName(name);
         action->setCheckable(true);
         return action;
@@ -112,7 +113,7 @@ void ScatterPlotWindow::setupForm()
     actionBackground = checkable("actionBackground", tr("Background"), "Resources/background.png");
     actionPlanes = checkable("actionPlanes", tr("Planes"), "Resources/grid.png");
     actionCamera = checkable("actionCamera", tr("Camera"), "Resources/camera.png");
-    actionEdit_SQL = new QAction(QIcon("Resources/edit_sql.png"), tr("Edit SQL"), this);
+    actionEdit_SQL = new QAction(profileIcon("Resources/edit_sql.png"), tr("Edit SQL"), this);
     actionEdit_SQL->setObjectName("actionEdit_SQL");
     actionEdit_SQL->setWhatsThis(tr("Will spawn the SQL query tool, using the query and database that was specified for this window."));
     actionEdit_Tick = checkable("actionEdit_Tick", tr("Edit Tick"), "Resources/edit_tick.png");
@@ -274,13 +275,19 @@ void ScatterPlotWindow::initialize(const QStringList& queries, const QStringList
     m_widget->setClearColor(Qt::white);
 
     const QString colorRamp = firstImageIn("ScatterPlot/HeatMap");
-    const QString sprite = heatMap ? firstImageIn("ScatterPlot") : QString();
+    QString sprite;
+    if (heatMap) {
+        sprite = m_options.heatMapPointTexture.isEmpty()
+            ? firstImageIn("ScatterPlot")
+            : QFileInfo(m_options.heatMapPointTexture).absoluteFilePath();
+    }
     for (int i = 0; i < databaseNames.size(); ++i) {
         const QString query = queries.value(i);
         ScatterPlotPointTab* tab = i == 0 ? createTab(query, databaseNames.at(i))
                                           : addTab(query, databaseNames.at(i));
         if (heatMap) {
-            tab->tabWidget->setCurrentIndex(ScatterPlotPointTab::IntensityPage);
+            if (m_options.heatMapIntensityPage)
+                tab->tabWidget->setCurrentIndex(ScatterPlotPointTab::IntensityPage);
             tab->yColumnComboBox->setCurrentIndex(tab->yColumnComboBox->count() - 1);
             tab->pointRadiusSpinBox->setValue(12);
             if (!sprite.isEmpty())
