@@ -25,6 +25,21 @@
 
 namespace {
 
+// Results of the SQL query tool open on the last complete (query, database) pair: a window of
+// this build holds one. Its title carries no database name.
+Lumivane::ResultViewOpener onLastPair(
+    const std::function<QWidget*(const QString& query, const QString& database)>& create)
+{
+    return [create](const QStringList& queries, const QStringList& databases,
+               QString& databaseName) -> QWidget* {
+        const int pairs = qMin(queries.size(), databases.size());
+        if (pairs == 0)
+            return nullptr;
+        databaseName.clear();
+        return create(queries.at(pairs - 1), databases.at(pairs - 1));
+    };
+}
+
 QMessageBox::StandardButton warn(Lumivane& main, const QString& title, const QString& text,
     QMessageBox::Icon icon = QMessageBox::Warning)
 {
@@ -215,14 +230,15 @@ void MainWindowFiles1018::reportWindowError(const QString& error)
 
 namespace {
 
-// A view window over its own container, in the workspace and titled when a base is given.
-template <class Window>
+// A view window over its own container, in the workspace and titled when a base is given;
+// `kind` is the plot type or the heat-map choice of the windows that have one.
+template <class Window, class... Kind>
 Window* makeContainerWindow(Lumivane& main, const QString& titleBase, const QString& query,
-    const QString& databaseFile, bool fromFile)
+    const QString& databaseFile, bool fromFile, Kind... kind)
 {
     auto* window = new Window(&main, query, main.settings().postfixTickDefinition, databaseFile,
         Qt::WindowStaysOnTopHint, fromFile);
-    window->initialize(QStringList(query), QStringList(databaseFile));
+    window->initialize(QStringList(query), QStringList(databaseFile), kind...);
     main.addWorkspaceWindow(window);
     if (!titleBase.isEmpty())
         main.setNumberedWindowTitle(window, titleBase, QString());
@@ -265,37 +281,14 @@ void MainWindowFiles1018::registerWindowFactories()
     WindowFactories::registerCreator(ImageViewerType,
         [main](const WindowSeed&) { return static_cast<ISaveableWindow*>(main->createImageViewer()); });
 
-    // Results of the SQL query tool open on the last complete (query, database) pair: a window
-    // of this build holds one. Its title carries no database name.
-    auto lastPair = [](const QStringList& queries, const QStringList& databases, QString& query,
-                        QString& database) {
-        const int pairs = qMin(queries.size(), databases.size());
-        if (pairs == 0)
-            return false;
-        query = queries.at(pairs - 1);
-        database = databases.at(pairs - 1);
-        return true;
-    };
     m_main.setResultViewOpener(WindowHost::TableResult,
-        [this, lastPair](const QStringList& queries, const QStringList& databases,
-            QString& databaseName) -> QWidget* {
-            QString query;
-            QString database;
-            if (!lastPair(queries, databases, query, database))
-                return nullptr;
-            databaseName.clear();
+        onLastPair([this](const QString& query, const QString& database) -> QWidget* {
             return createTableWindow(QString(), query, database);
-        });
+        }));
     m_main.setResultViewOpener(WindowHost::PieChartResult,
-        [this, lastPair](const QStringList& queries, const QStringList& databases,
-            QString& databaseName) -> QWidget* {
-            QString query;
-            QString database;
-            if (!lastPair(queries, databases, query, database))
-                return nullptr;
-            databaseName.clear();
+        onLastPair([this](const QString& query, const QString& database) -> QWidget* {
             return createPieWindow(QString(), query, database);
-        });
+        }));
     registerPlotWindowFactories();
 }
 
@@ -571,31 +564,11 @@ void MainWindowFiles1018::onQuit()
 
 // --- Plot windows ---
 
-namespace {
-
-// A window of this build holds one result: the last complete (query, database) pair.
-bool lastCompletePair(const QStringList& queries, const QStringList& databases, QString& query,
-    QString& database)
-{
-    const int pairs = qMin(queries.size(), databases.size());
-    if (pairs == 0)
-        return false;
-    query = queries.at(pairs - 1);
-    database = databases.at(pairs - 1);
-    return true;
-}
-
-}
-
 ContainerQwtWindow* MainWindowFiles1018::createQwtWindow(const QString& titleBase,
     const QString& query, int plotType, const QString& databaseFile, bool fromFile)
 {
-    auto* window = new ContainerQwtWindow(&m_main, query, m_main.settings().postfixTickDefinition,
-        databaseFile, Qt::WindowStaysOnTopHint, fromFile);
-    window->initialize(QStringList(query), QStringList(databaseFile), plotType);
-    m_main.addWorkspaceWindow(window);
-    if (!titleBase.isEmpty())
-        m_main.setNumberedWindowTitle(window, titleBase, QString());
+    auto* window = makeContainerWindow<ContainerQwtWindow>(m_main, titleBase, query, databaseFile,
+        fromFile, plotType);
     reportWindowError(window->lastError());
     return window;
 }
@@ -603,12 +576,8 @@ ContainerQwtWindow* MainWindowFiles1018::createQwtWindow(const QString& titleBas
 ContainerScatterPlotWindow* MainWindowFiles1018::createScatterPlotWindow(const QString& titleBase,
     const QString& query, bool heatMap, const QString& databaseFile, bool fromFile)
 {
-    auto* window = new ContainerScatterPlotWindow(&m_main, query,
-        m_main.settings().postfixTickDefinition, databaseFile, Qt::WindowStaysOnTopHint, fromFile);
-    window->initialize(QStringList(query), QStringList(databaseFile), heatMap);
-    m_main.addWorkspaceWindow(window);
-    if (!titleBase.isEmpty())
-        m_main.setNumberedWindowTitle(window, titleBase, QString());
+    auto* window = makeContainerWindow<ContainerScatterPlotWindow>(m_main, titleBase, query,
+        databaseFile, fromFile, heatMap);
     reportWindowError(window->lastError());
     return window;
 }
@@ -637,26 +606,14 @@ void MainWindowFiles1018::registerPlotWindowFactories()
     for (const auto& plot : plots) {
         const int plotType = plot.plotType;
         m_main.setResultViewOpener(plot.view,
-            [this, plotType](const QStringList& queries, const QStringList& databases,
-                QString& databaseName) -> QWidget* {
-                QString query;
-                QString database;
-                if (!lastCompletePair(queries, databases, query, database))
-                    return nullptr;
-                databaseName.clear();
+            onLastPair([this, plotType](const QString& query, const QString& database) -> QWidget* {
                 return createQwtWindow(QString(), query, plotType, database);
-            });
+            }));
     }
     for (const bool heatMap : { false, true }) {
         m_main.setResultViewOpener(heatMap ? WindowHost::HeatMapResult : WindowHost::ScatterPlotResult,
-            [this, heatMap](const QStringList& queries, const QStringList& databases,
-                QString& databaseName) -> QWidget* {
-                QString query;
-                QString database;
-                if (!lastCompletePair(queries, databases, query, database))
-                    return nullptr;
-                databaseName.clear();
+            onLastPair([this, heatMap](const QString& query, const QString& database) -> QWidget* {
                 return createScatterPlotWindow(QString(), query, heatMap, database);
-            });
+            }));
     }
 }

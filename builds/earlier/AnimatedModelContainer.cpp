@@ -77,24 +77,3 @@ QString AnimatedModelContainer::runQuery(const QString& query)
         m_lastError.clear();
     return m_lastError;
 }
-
-QString AnimatedModelContainer::replaceQuery(const QString& query)
-{
-    const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-    if (!db.isOpen())
-        return QStringLiteral("Cannot run \"%1\": database %2 is not open").arg(query, m_databaseName);
-    {
-        // Compiled first: most failures show here, before the current result is touched.
-        QSqlQuery probe(db);
-        if (!probe.prepare(query))
-            return QStringLiteral("Query \"%1\" failed on %2: %3")
-                .arg(query, m_databaseName, probe.lastError().text());
-    }
-    const QString previous = queryText();
-    const QString error = runQuery(query);
-    if (!error.isEmpty() && !previous.isEmpty() && !wouldChangeData(db, previous)) {
-        runQuery(previous);
-        m_lastError = error;
-    }
-    return error;
-}

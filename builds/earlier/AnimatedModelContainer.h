@@ -22,9 +22,6 @@ public:
     // Runs a query on the container's connection, replacing the result. Returns the error (also
     // kept in lastError()), or an empty text.
     QString runQuery(const QString& query);
-    // Runs a query in place of the current one, as the Edit Query dialog does: a query that
-    // fails leaves the current result as it was. Returns the error, or an empty text.
-    QString replaceQuery(const QString& query);
 
     // Why the database did not open or the last query failed; empty after a success.
     QString lastError() const { return m_lastError; }

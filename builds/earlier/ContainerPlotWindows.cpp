@@ -1,30 +1,12 @@
 #include "builds/earlier/ContainerQwtWindow.h"
 #include "builds/earlier/ContainerScatterPlotWindow.h"
 
+#include "builds/earlier/ContainerQueryEdit.h"
 #include "builds/earlier/EarlierHeatMap.h"
-#include "core/WindowHost.h"
 #include "views/plot2d/QwtModelScaleDraw.h"
 #include "views/plot2d/QwtWindowTab.h"
 #include "views/scatter3d/ScatterPlotPointTab.h"
 #include "views/scatter3d/ScatterPlotWidget.h"
-
-namespace {
-
-// The Edit Query dialog on the container's query; true when a new query ran.
-bool editContainerQuery(AnimatedModelContainer& container)
-{
-    WindowHost* host = WindowHost::instance();
-    if (!host)
-        return false;
-    const QString ran = host->editWindowQuery(container.queryText(),
-        [&container](const QString& query) { return container.replaceQuery(query); });
-    if (ran.isEmpty())
-        return false;
-    container.setTickDefinition(container.tickDefinition());
-    return true;
-}
-
-}
 
 // --- 2D plot ---
 
@@ -59,7 +41,7 @@ void ContainerQwtWindow::stopAnimation()
 
 void ContainerQwtWindow::on_actionEditSQL_triggered(bool)
 {
-    if (editContainerQuery(*this))
+    if (!editContainerQuery(*this).isEmpty())
         showNewResult();
 }
 
@@ -100,7 +82,7 @@ ContainerScatterPlotWindow::~ContainerScatterPlotWindow()
 
 void ContainerScatterPlotWindow::on_actionEdit_SQL_triggered(bool)
 {
-    if (editContainerQuery(*this))
+    if (!editContainerQuery(*this).isEmpty())
         showNewResult();
 }
 
