@@ -498,17 +498,12 @@ void SQLQueryTool::on_tableView_doubleClicked(const QModelIndex& index)
 
 void SQLQueryTool::on_actionHow_Do_I_activated()
 {
-    auto* help = new SQLQueryToolHelp(QMessageBox::Information, "SQL Query Tool Help",
-        "Not Done Yet", QMessageBox::Ok, this, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    help->setAttribute(Qt::WA_DeleteOnClose);
-    help->setModal(false);
-    help->show();
+    showSQLQueryToolHelp(this);
 }
 
 void SQLQueryTool::on_actionWizard_activated()
 {
-    Prompts::instance().message(QMessageBox::Information, this, "TODO", "Not done yet.",
-        QMessageBox::Ok);
+    showSQLQueryToolWizard(this);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -52,20 +52,6 @@ void* s_entryPoints[HeatMapEntryPointCount] = {};
 
 const char* const FeaturesMissingTitle = "OpenGL features missing";
 
-void drawFullScreenQuad()
-{
-    glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex2f(-1.0f, -1.0f);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex2f(1.0f, -1.0f);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex2f(1.0f, 1.0f);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex2f(-1.0f, 1.0f);
-    glEnd();
-}
-
 bool isHeatMapPage(int page)
 {
     // The tab's colour pages are numbered as the colour modes.
@@ -167,12 +153,7 @@ bool ShaderProgramHeatMapRenderer::isDisabled() const
 
 void ShaderProgramHeatMapRenderer::forgetContextObjects()
 {
-    delete m_program;
-    m_program = nullptr;
-    delete m_fragmentShader;
-    m_fragmentShader = nullptr;
-    delete m_vertexShader;
-    m_vertexShader = nullptr;
+    deleteProgram();
     for (auto& entry : m_framebuffers)
         delete entry.second;
     m_framebuffers.clear();

@@ -16,20 +16,6 @@ const char* const VertexShaderFile = "Shaders/HeatMap.vsh";
 const char* const FragmentShaderFile = "Shaders/HeatMap.fsh";
 const char* const ShaderProblemTitle = "Failed to link shaders";
 const int LogLimit = 256;
-
-void drawFullScreenQuad()
-{
-    glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex2f(-1.0f, -1.0f);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex2f(1.0f, -1.0f);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex2f(1.0f, 1.0f);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex2f(-1.0f, 1.0f);
-    glEnd();
-}
 }
 
 GlewHeatMapRenderer::GlewHeatMapRenderer() = default;

@@ -12,3 +12,7 @@ public:
     SQLQueryToolHelp(QMessageBox::Icon icon, const QString& title, const QString& text,
         QMessageBox::StandardButtons buttons, QWidget* parent, Qt::WindowFlags flags);
 };
+
+// Shows the help box over `tool`, and the wizard's placeholder: both tools' How Do I? and Wizard.
+void showSQLQueryToolHelp(QWidget* tool);
+void showSQLQueryToolWizard(QWidget* tool);

@@ -53,3 +53,7 @@ public:
     // Number of resolve passes of the last frame (for tests and benchmarks).
     virtual int resolveCount() const = 0;
 };
+
+// Draws the square from -1 to 1 with texture coordinates 0 to 1 through the fixed pipeline: the
+// resolve pass of a heat map over the current projection.
+void drawFullScreenQuad();
