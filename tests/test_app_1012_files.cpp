@@ -50,23 +50,14 @@ void TestApp1012Files::initTestCase() { Build1012::install(); }
 
 void TestApp1012Files::init()
 {
-    m_dir = TestSupport::enterFreshWorkingDirectory();
-    m_prompts = new ScriptedPrompts;
-    m_main = start();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main));
-    m_files = MainWindowFiles1018::of(*m_main);
-    QVERIFY(m_files);
+    QVERIFY(startInFreshFolder(m_dir, m_prompts, m_main, m_files));
     QVERIFY(writeNumbers(path("a.db"), 50));
     QVERIFY(writeNumbers(path("b.db"), 30));
 }
 
 void TestApp1012Files::cleanup()
 {
-    stop(m_main);
-    QCOMPARE(m_prompts->unanswered, 0);
-    delete m_prompts;
-    QDir::setCurrent(QDir::tempPath());
-    delete m_dir;
+    QCOMPARE(stopAndLeaveFolder(m_dir, m_prompts, m_main), 0);
 }
 
 void TestApp1012Files::openFourWindows()

@@ -41,18 +41,13 @@ private:
 
 void TestAppCrossBuild::init()
 {
-    m_dir = TestSupport::enterFreshWorkingDirectory();
-    m_prompts = new ScriptedPrompts;
+    enterFolder(m_dir, m_prompts);
     QVERIFY(writeNumbers(path("a.db"), 40));
 }
 
 void TestAppCrossBuild::cleanup()
 {
-    stop(m_main);
-    QCOMPARE(m_prompts->unanswered, 0);
-    delete m_prompts;
-    QDir::setCurrent(QDir::tempPath());
-    delete m_dir;
+    QCOMPARE(stopAndLeaveFolder(m_dir, m_prompts, m_main), 0);
 }
 
 void TestAppCrossBuild::othersFilesRefused_data()

@@ -2,7 +2,7 @@
 // query containers: rows kept across windows, statements typed into a table window, missing
 // databases, layouts and projects saved and opened through the actions, refused files and a
 // full disk.
-#include "support/TestSupport.h"
+#include "support/EarlierMainWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,90 +24,7 @@
 #include "support/FileSizeLimit.h"
 #include "widgets/StartupTips.h"
 
-namespace {
-
-// A shown main window of this build without its startup tips, set as the window host.
-Lumivane* startMain()
-{
-    auto* main = new Lumivane;
-    g_mainWindow = main;
-    WindowHost::setInstance(main);
-    for (StartupTips* tips : main->findChildren<StartupTips*>())
-        delete tips;
-    main->show();
-    main->activateWindow();
-    return main;
-}
-
-void stopMain(Lumivane*& main)
-{
-    delete main;
-    main = nullptr;
-    g_mainWindow = nullptr;
-    WindowHost::setInstance(nullptr);
-}
-
-bool writeNumbers(const QString& path, int rows)
-{
-    return TestSupport::execOnDatabase(path,
-        { "CREATE TABLE t (id INTEGER, TimestampNumeric REAL, name TEXT)",
-            QString("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < %1) "
-                    "INSERT INTO t SELECT x, x * 10, 'n' || (x % 5) FROM c")
-                .arg(rows) });
-}
-
-int countRows(const QString& path)
-{
-    int rows = -1;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "count-rows");
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery query(db);
-            if (query.exec("SELECT COUNT(*) FROM t") && query.next())
-                rows = query.value(0).toInt();
-        }
-    }
-    QSqlDatabase::removeDatabase("count-rows");
-    return rows;
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// What a window shows, for comparing a workspace before and after a round trip.
-QStringList describeWindows(Lumivane* main)
-{
-    QStringList result;
-    for (QWidget* window : main->workspace()->windowList()) {
-        const QString base = window->windowTitle().section(':', 0, 0);
-        if (auto* table = dynamic_cast<ContainerTableWindow*>(window)) {
-            result << QString("table %1 | %2 | %3 | %4 rows | %5")
-                          .arg(base, table->databaseName(), table->queryText())
-                          .arg(rowCountFetchAll(table->model()))
-                          .arg(table->postfixTickDefinitionLineEdit->text());
-        } else if (auto* pie = dynamic_cast<ContainerPieWindow*>(window)) {
-            result << QString("pie %1 | %2 | %3 | %4 | %5 | %6")
-                          .arg(base, pie->databaseName(), pie->queryText(),
-                              pie->labelColumnCombobox->currentText(),
-                              pie->valueColumnCombobox->currentText(), pie->tickDefinition());
-        } else {
-            result << QString("other %1").arg(base);
-        }
-    }
-    return result;
-}
-
-}
+using namespace EarlierMainWindow;
 
 class TestB1018Files : public QObject
 {
@@ -143,23 +60,14 @@ private:
 
 void TestB1018Files::init()
 {
-    m_dir = TestSupport::enterFreshWorkingDirectory();
-    m_prompts = new ScriptedPrompts;
-    m_main = startMain();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main));
-    m_files = MainWindowFiles1018::of(*m_main);
-    QVERIFY(m_files);
+    QVERIFY(startInFreshFolder(m_dir, m_prompts, m_main, m_files));
     QVERIFY(writeNumbers(dbPath("a.db"), 1000));
     QVERIFY(writeNumbers(dbPath("b.db"), 1000));
 }
 
 void TestB1018Files::cleanup()
 {
-    stopMain(m_main);
-    QCOMPARE(m_prompts->unanswered, 0);
-    delete m_prompts;
-    QDir::setCurrent(QDir::tempPath());
-    delete m_dir;
+    QCOMPARE(stopAndLeaveFolder(m_dir, m_prompts, m_main), 0);
 }
 
 ContainerTableWindow* TestB1018Files::openTable(const QString& db, const QString& query)
@@ -533,12 +441,12 @@ void TestB1018Files::fullDiskKeepsTheOldFile()
 void TestB1018Files::settingsFileWrittenAtExit()
 {
     m_main->setShowTipsOnStartup(false);
-    stopMain(m_main);
+    stop(m_main);
     QVERIFY(QFile::exists("AppSettings.dat"));
     QCOMPARE(QDir::current().entryList({ "*.xml" }, QDir::Files), QStringList());
 
     // The next main window reads the flag back.
-    m_main = startMain();
+    m_main = start();
     QVERIFY(!m_main->showTipsOnStartup());
 }
 

@@ -1,7 +1,7 @@
 // lumivane-build-1018's main window: the query clipboard that fills itself and runs an entry on a
 // single click, the Edit Query dialog of its view windows, the table window's query line, the
 // "Loaded database" box and databases that keep no connection of their own.
-#include "support/TestSupport.h"
+#include "support/EarlierMainWindow.h"
 
 #include <QDir>
 #include <QInputDialog>
@@ -40,31 +40,6 @@ public:
     QSize sizeHint() const override { return QSize(320, 200); }
 };
 
-bool writeNumbers(const QString& path, int rows)
-{
-    return TestSupport::execOnDatabase(path,
-        { "CREATE TABLE t (id INTEGER, TimestampNumeric REAL, name TEXT)",
-            QString("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < %1) "
-                    "INSERT INTO t SELECT x, x * 10, 'n' || (x % 5) FROM c")
-                .arg(rows) });
-}
-
-int countRows(const QString& path)
-{
-    int rows = -1;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "count-rows");
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery query(db);
-            if (query.exec("SELECT COUNT(*) FROM t") && query.next())
-                rows = query.value(0).toInt();
-        }
-    }
-    QSqlDatabase::removeDatabase("count-rows");
-    return rows;
-}
-
 QStringList entries(QListWidget* list)
 {
     QStringList texts;
@@ -74,6 +49,8 @@ QStringList entries(QListWidget* list)
 }
 
 }
+
+using namespace EarlierMainWindow;
 
 class TestB1018MainWindow : public QObject
 {
@@ -106,34 +83,14 @@ private:
 
 void TestB1018MainWindow::init()
 {
-    m_dir = TestSupport::enterFreshWorkingDirectory();
-    m_prompts = new ScriptedPrompts;
-    m_main = new Lumivane;
-    g_mainWindow = m_main;
-    WindowHost::setInstance(m_main);
-    for (StartupTips* tips : m_main->findChildren<StartupTips*>())
-        delete tips;
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main));
-    m_main->activateWindow();
-    m_files = MainWindowFiles1018::of(*m_main);
-    QVERIFY(m_files);
+    QVERIFY(startInFreshFolder(m_dir, m_prompts, m_main, m_files));
     QVERIFY(writeNumbers(dbPath("a.db"), 1000));
     QVERIFY(writeNumbers(dbPath("b.db"), 1000));
 }
 
 void TestB1018MainWindow::cleanup()
 {
-    for (const QString& path : QStringList(m_main->databases()))
-        m_main->unloadDatabase(path);
-    delete m_main;
-    m_main = nullptr;
-    g_mainWindow = nullptr;
-    WindowHost::setInstance(nullptr);
-    QCOMPARE(m_prompts->unanswered, 0);
-    delete m_prompts;
-    QDir::setCurrent(QDir::tempPath());
-    delete m_dir;
+    QCOMPARE(stopAndLeaveFolder(m_dir, m_prompts, m_main), 0);
 }
 
 template <class Window> Window* TestB1018MainWindow::addWindow(const QString& title)

@@ -2,7 +2,7 @@
 // its main window: results opened as plots, a layout of every window kind saved and loaded,
 // Edit SQL through the Edit Query dialog, long timeline steps, and hostile layout and project
 // files refused under a memory limit with nothing changed.
-#include "support/TestSupport.h"
+#include "support/EarlierMainWindow.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -46,29 +46,9 @@
 #include "views/scatter3d/ScatterPlotWidget.h"
 #include "widgets/StartupTips.h"
 
+using namespace EarlierMainWindow;
+
 namespace {
-
-Lumivane* startMain()
-{
-    auto* main = new Lumivane;
-    g_mainWindow = main;
-    WindowHost::setInstance(main);
-    for (StartupTips* tips : main->findChildren<StartupTips*>())
-        delete tips;
-    main->show();
-    main->activateWindow();
-    return main;
-}
-
-void stopMain(Lumivane*& main)
-{
-    for (const QString& path : QStringList(main->databases()))
-        main->unloadDatabase(path);
-    delete main;
-    main = nullptr;
-    g_mainWindow = nullptr;
-    WindowHost::setInstance(nullptr);
-}
 
 bool writePoints(const QString& path, int rows, bool oneTimestamp = false)
 {
@@ -78,34 +58,6 @@ bool writePoints(const QString& path, int rows, bool oneTimestamp = false)
                     "INSERT INTO t SELECT x, %2, x % 17, x % 23, x % 29, 'n' || (x % 5) FROM c")
                 .arg(rows)
                 .arg(oneTimestamp ? QString("100") : QString("x * 10")) });
-}
-
-int countRows(const QString& path)
-{
-    int rows = -1;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "count-rows");
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery query(db);
-            if (query.exec("SELECT COUNT(*) FROM t") && query.next())
-                rows = query.value(0).toInt();
-        }
-    }
-    QSqlDatabase::removeDatabase("count-rows");
-    return rows;
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // Every file under the folder with a hash of its bytes.
@@ -131,7 +83,7 @@ QStringList comboItems(const QComboBox* box)
 }
 
 // What each window shows, for comparing a workspace before and after a round trip.
-QStringList describeWindows(Lumivane* main)
+QStringList describePlotWindows(Lumivane* main)
 {
     QStringList result;
     for (QWidget* window : main->workspace()->windowList()) {
@@ -306,23 +258,14 @@ private:
 
 void TestB1018Plots::init()
 {
-    m_dir = TestSupport::enterFreshWorkingDirectory();
-    m_prompts = new ScriptedPrompts;
-    m_main = startMain();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main));
-    m_files = MainWindowFiles1018::of(*m_main);
-    QVERIFY(m_files);
+    QVERIFY(startInFreshFolder(m_dir, m_prompts, m_main, m_files));
     QVERIFY(writePoints(dbPath("a.db"), 1000));
     QVERIFY(writePoints(dbPath("b.db"), 1000));
 }
 
 void TestB1018Plots::cleanup()
 {
-    stopMain(m_main);
-    QCOMPARE(m_prompts->unanswered, 0);
-    delete m_prompts;
-    QDir::setCurrent(QDir::tempPath());
-    delete m_dir;
+    QCOMPARE(stopAndLeaveFolder(m_dir, m_prompts, m_main), 0);
 }
 
 void TestB1018Plots::resultsOpenAsPlotWindows_data()
@@ -464,7 +407,7 @@ void TestB1018Plots::everyWindowKindComesBackByteForByte()
     QVERIFY(viewer->loadFile(dbPath("red.png")));
     QCOMPARE(m_main->workspace()->windowList().size(), 6);
     QVERIFY(settled(m_main));
-    const QStringList before = describeWindows(m_main);
+    const QStringList before = describePlotWindows(m_main);
 
     m_prompts->answerText(dbPath("six"));
     m_main->actionSave_Layout->trigger();
@@ -483,15 +426,15 @@ void TestB1018Plots::everyWindowKindComesBackByteForByte()
 
     // A second main window (its window counter starts again) loads the layout and saves it
     // again: the same windows, the same bytes.
-    stopMain(m_main);
-    m_main = startMain();
+    stop(m_main);
+    m_main = start();
     QVERIFY(QTest::qWaitForWindowExposed(m_main));
     m_files = MainWindowFiles1018::of(*m_main);
     m_prompts->answerText(dbPath("six.lvt"));
     m_prompts->answerButton(QMessageBox::Ok); // layout loaded
     m_main->actionLoad_Layout->trigger();
     QCOMPARE(m_prompts->titles(), QStringList({ "Save layout", "Load layout", "Layout Loaded" }));
-    QCOMPARE(describeWindows(m_main), before);
+    QCOMPARE(describePlotWindows(m_main), before);
     QVERIFY(settled(m_main));
     m_prompts->answerText(dbPath("again.lvt"));
     m_main->actionSave_Layout->trigger();
@@ -647,7 +590,7 @@ void TestB1018Plots::makeThreeWindows()
 TestB1018Plots::Snapshot TestB1018Plots::snapshot() const
 {
     Snapshot s;
-    s.windows = describeWindows(m_main);
+    s.windows = describePlotWindows(m_main);
     s.title = m_main->windowTitle();
     s.projectPath = m_files->projectPath();
     s.recent = m_files->recentProjects();
@@ -834,7 +777,7 @@ void TestB1018Plots::everyTruncatedLayoutChangesNothing()
         QCOMPARE(m_prompts->asked.size(), 1);
         QVERIFY2(m_prompts->asked.first().text.contains("cut.lvt"), qPrintable(m_prompts->asked.first().text));
         // The windows, the title and the other files stay as they were.
-        QCOMPARE(describeWindows(m_main), before.windows);
+        QCOMPARE(describePlotWindows(m_main), before.windows);
     }
     QFile::remove(path);
     QCOMPARE(snapshot().files, before.files);

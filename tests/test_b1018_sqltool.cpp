@@ -3,7 +3,7 @@
 // clipboard filling itself, results kept whole while the tool switches databases, databases
 // that fail to open, the SQL Query action and the predefined queries, open-as, Clone, unloads
 // and layouts.
-#include "support/TestSupport.h"
+#include "support/EarlierMainWindow.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -22,44 +22,9 @@
 #include "views/image/ImageViewer.h"
 #include "widgets/StartupTips.h"
 
+using namespace EarlierMainWindow;
+
 namespace {
-
-Lumivane* startMain()
-{
-    auto* main = new Lumivane;
-    g_mainWindow = main;
-    WindowHost::setInstance(main);
-    for (StartupTips* tips : main->findChildren<StartupTips*>())
-        delete tips;
-    main->resize(1200, 900);
-    main->show();
-    main->activateWindow();
-    return main;
-}
-
-void stopMain(Lumivane*& main)
-{
-    delete main;
-    main = nullptr;
-    g_mainWindow = nullptr;
-    WindowHost::setInstance(nullptr);
-}
-
-bool writeNumbers(const QString& path, int rows, const QString& table = "t")
-{
-    return TestSupport::execOnDatabase(path,
-        { QString("CREATE TABLE %1 (id INTEGER, TimestampNumeric REAL, name TEXT)").arg(table),
-            QString("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < %1) "
-                    "INSERT INTO %2 SELECT x, x * 10, 'n' || (x % 5) FROM c")
-                .arg(rows)
-                .arg(table) });
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 QStringList clipboardOf(Lumivane* main)
 {
@@ -207,28 +172,21 @@ void TestB1018SqlTool::initTestCase()
 void TestB1018SqlTool::init()
 {
     g_sqlWarnings.clear();
-    m_dir = TestSupport::enterFreshWorkingDirectory();
-    m_prompts = new ScriptedPrompts;
-    m_main = startMain();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main));
+    QVERIFY(startInFreshFolder(m_dir, m_prompts, m_main, m_files, QSize(1200, 900)));
     // Ctrl+Return and F5 are shortcuts of the tool's window: they reach it only while the main
     // window is active.
     m_main->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_main));
-    m_files = MainWindowFiles1018::of(*m_main);
     QVERIFY(writeNumbers(dbPath("a.db"), 1000));
     QVERIFY(writeNumbers(dbPath("b.db"), 1000));
 }
 
 void TestB1018SqlTool::cleanup()
 {
-    stopMain(m_main);
+    stop(m_main);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(g_sqlWarnings, QStringList());
-    QCOMPARE(m_prompts->unanswered, 0);
-    delete m_prompts;
-    QDir::setCurrent(QDir::tempPath());
-    delete m_dir;
+    QCOMPARE(leaveFolder(m_dir, m_prompts), 0);
 }
 
 earlier::SQLQueryTool* TestB1018SqlTool::openTool(const QString& query, const QString& database)

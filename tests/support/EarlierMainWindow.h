@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include "app/Lumivane.h"
@@ -21,36 +22,101 @@
 
 namespace EarlierMainWindow {
 
-// A shown main window of the installed build without its startup tips, set as the window host.
-inline Lumivane* start()
+// A shown main window of the installed build without its startup tips, set as the window host;
+// `size`, when valid, is set before it shows.
+inline Lumivane* start(const QSize& size = QSize())
 {
     auto* main = new Lumivane;
     g_mainWindow = main;
     WindowHost::setInstance(main);
     for (StartupTips* tips : main->findChildren<StartupTips*>())
         delete tips;
+    if (size.isValid())
+        main->resize(size);
     main->show();
     (void)QTest::qWaitForWindowExposed(main); // callers verify it
     main->activateWindow();
     return main;
 }
 
+// Unloads the databases first, so that no window outlives its connection, then deletes the window.
 inline void stop(Lumivane*& main)
 {
+    if (main) {
+        for (const QString& path : QStringList(main->databases()))
+            main->unloadDatabase(path);
+    }
     delete main;
     main = nullptr;
     g_mainWindow = nullptr;
     WindowHost::setInstance(nullptr);
 }
 
-// A table "t" of `rows` rows: id, TimestampNumeric (id × 10) and name ("n0" to "n4").
-inline bool writeNumbers(const QString& path, int rows)
+// A fresh working folder and scripted prompts for one test function.
+inline void enterFolder(QTemporaryDir*& dir, ScriptedPrompts*& prompts)
+{
+    dir = TestSupport::enterFreshWorkingDirectory();
+    prompts = new ScriptedPrompts;
+}
+
+// Ends the prompts, leaves and removes the folder; returns how many scripted answers were left.
+inline int leaveFolder(QTemporaryDir*& dir, ScriptedPrompts*& prompts)
+{
+    const int unanswered = prompts ? prompts->unanswered : 0;
+    delete prompts;
+    prompts = nullptr;
+    QDir::setCurrent(QDir::tempPath());
+    delete dir;
+    dir = nullptr;
+    return unanswered;
+}
+
+// A fresh folder, prompts and a main window of build 1018's file handling; false when the window
+// is not exposed or has no such handling.
+inline bool startInFreshFolder(QTemporaryDir*& dir, ScriptedPrompts*& prompts, Lumivane*& main,
+    MainWindowFiles1018*& files, const QSize& size = QSize())
+{
+    enterFolder(dir, prompts);
+    main = start(size);
+    if (!QTest::qWaitForWindowExposed(main))
+        return false;
+    files = MainWindowFiles1018::of(*main);
+    return files != nullptr;
+}
+
+// Stops the main window and leaves the folder; returns how many scripted answers were left.
+inline int stopAndLeaveFolder(QTemporaryDir*& dir, ScriptedPrompts*& prompts, Lumivane*& main)
+{
+    stop(main);
+    return leaveFolder(dir, prompts);
+}
+
+// A table (default "t") of `rows` rows: id, TimestampNumeric (id × 10) and name ("n0" to "n4").
+inline bool writeNumbers(const QString& path, int rows, const QString& table = "t")
 {
     return TestSupport::execOnDatabase(path,
-        { "CREATE TABLE t (id INTEGER, TimestampNumeric REAL, name TEXT)",
+        { QString("CREATE TABLE %1 (id INTEGER, TimestampNumeric REAL, name TEXT)").arg(table),
             QString("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < %1) "
-                    "INSERT INTO t SELECT x, x * 10, 'n' || (x % 5) FROM c")
-                .arg(rows) });
+                    "INSERT INTO %2 SELECT x, x * 10, 'n' || (x % 5) FROM c")
+                .arg(rows)
+                .arg(table) });
+}
+
+// The rows of table "t" read through a connection of its own; -1 when it cannot be read.
+inline int countRows(const QString& path)
+{
+    int rows = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "count-rows");
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec("SELECT COUNT(*) FROM t") && query.next())
+                rows = query.value(0).toInt();
+        }
+    }
+    QSqlDatabase::removeDatabase("count-rows");
+    return rows;
 }
 
 inline QByteArray fileBytes(const QString& path)
