@@ -29,29 +29,17 @@ QImage canvas(int w, int h)
     return image;
 }
 
-// White discs and shapes: the point colour tints them (the sprite is modulated).
-QImage roundSprite()
+// White discs and shapes: the point colour tints them (the sprite is modulated). A disc is
+// opaque out to `solidTo` of its radius and fades to its edge from there.
+QImage discSprite(double solidTo)
 {
     QImage image = canvas(64, 64);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     QRadialGradient g(32, 32, 31);
     g.setColorAt(0.0, QColor(255, 255, 255, 255));
-    g.setColorAt(0.82, QColor(255, 255, 255, 255));
-    g.setColorAt(1.0, QColor(255, 255, 255, 0));
-    p.setPen(Qt::NoPen);
-    p.setBrush(g);
-    p.drawEllipse(QPointF(32, 32), 31, 31);
-    return image;
-}
-
-QImage softSprite()
-{
-    QImage image = canvas(64, 64);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    QRadialGradient g(32, 32, 31);
-    g.setColorAt(0.0, QColor(255, 255, 255, 255));
+    if (solidTo > 0.0)
+        g.setColorAt(solidTo, QColor(255, 255, 255, 255));
     g.setColorAt(1.0, QColor(255, 255, 255, 0));
     p.setPen(Qt::NoPen);
     p.setBrush(g);
@@ -149,8 +137,8 @@ int main(int argc, char** argv)
     const QDir root(QString::fromLocal8Bit(argv[1]));
     if (!root.mkpath(".") || !root.mkpath("HeatMap") || !root.mkpath("Backgrounds"))
         return 1;
-    bool ok = save(roundSprite(), root.filePath("Round.png"));
-    ok = save(softSprite(), root.filePath("Soft.png")) && ok;
+    bool ok = save(discSprite(0.82), root.filePath("Round.png"));
+    ok = save(discSprite(0.0), root.filePath("Soft.png")) && ok;
     ok = save(starSprite(), root.filePath("Star.png")) && ok;
     ok = save(classicRamp(), root.filePath("HeatMap/Classic.png")) && ok;
     ok = save(fireRamp(), root.filePath("HeatMap/Fire.png")) && ok;

@@ -23,23 +23,6 @@ int alignmentIndex(const QString& text) { return qMax(0, alignmentTexts().indexO
 
 QString alignmentText(int index) { return alignmentTexts().value(index, alignmentTexts().first()); }
 
-void headFrom(const SavedWindowHeader& header, const QString& database, const QString& query,
-    WindowRecordHead& head)
-{
-    head.typeId = header.typeId;
-    head.title = header.title;
-    head.databaseFile = database;
-    head.query = query;
-    head.version = header.version;
-}
-
-void headTo(const WindowRecordHead& head, SavedWindowHeader& header)
-{
-    header.typeId = head.typeId;
-    header.title = head.title;
-    header.version = head.version;
-}
-
 QString colorName(const QColor& color)
 {
     if (!color.isValid())
@@ -73,7 +56,7 @@ ColorComboState fromColorRecord(const ColorComboRecord& record)
 void toRecord(const QwtWindowState& state, WindowRecord& record)
 {
     const QwtWindowTabState first = state.tabs.value(0);
-    headFrom(state.header, first.databaseName, first.query, record.head);
+    toHead(state.header, first.databaseName, first.query, record.head);
     QwtWindowRecord body;
     body.geometry = state.geometry;
     body.state = state.layoutState;
@@ -132,7 +115,7 @@ bool fromRecord(const WindowRecord& record, QwtWindowState& state)
     const auto* body = std::any_cast<QwtWindowRecord>(&record.body);
     if (!body)
         return false;
-    headTo(record.head, state.header);
+    fromHead(record.head, state.header);
     state.geometry = body->geometry;
     state.layoutState = body->state;
     state.graphTitle = body->graphTitle;
@@ -191,7 +174,7 @@ bool fromRecord(const WindowRecord& record, QwtWindowState& state)
 void toRecord(const ScatterPlotWindowState& state, WindowRecord& record)
 {
     const ScatterPlotPointTabState first = state.tabs.value(0);
-    headFrom(state.header, first.databaseName, first.query, record.head);
+    toHead(state.header, first.databaseName, first.query, record.head);
     ScatterPlotWindowRecord body;
     body.geometry = state.geometry.geometry;
     body.state = state.geometry.dockState;
@@ -239,7 +222,7 @@ bool fromRecord(const WindowRecord& record, ScatterPlotWindowState& state)
     const auto* body = std::any_cast<ScatterPlotWindowRecord>(&record.body);
     if (!body)
         return false;
-    headTo(record.head, state.header);
+    fromHead(record.head, state.header);
     state.geometry.geometry = body->geometry;
     state.geometry.dockState = body->state;
     state.hasFirstTickDefinition = true;

@@ -20,23 +20,6 @@ QHash<int, Kind>& kinds()
     return registered;
 }
 
-void toHead(const SavedWindowHeader& header, const QString& databaseFile, const QString& query,
-    WindowRecordHead& head)
-{
-    head.typeId = header.typeId;
-    head.title = header.title;
-    head.databaseFile = databaseFile;
-    head.query = query;
-    head.version = header.version;
-}
-
-void fromHead(const WindowRecordHead& head, SavedWindowHeader& header)
-{
-    header.typeId = head.typeId;
-    header.title = head.title;
-    header.version = head.version;
-}
-
 // A stream record holds one (query, database) pair: the first complete one.
 void firstPair(const QStringList& queries, const QStringList& databases, QString& query,
     QString& database)
@@ -53,6 +36,23 @@ void onePair(const WindowRecordHead& head, QStringList& queries, QStringList& da
     databases = QStringList(head.databaseFile);
 }
 
+}
+
+void toHead(const SavedWindowHeader& header, const QString& databaseFile, const QString& query,
+    WindowRecordHead& head)
+{
+    head.typeId = header.typeId;
+    head.title = header.title;
+    head.databaseFile = databaseFile;
+    head.query = query;
+    head.version = header.version;
+}
+
+void fromHead(const WindowRecordHead& head, SavedWindowHeader& header)
+{
+    header.typeId = head.typeId;
+    header.title = head.title;
+    header.version = head.version;
 }
 
 void toRecord(const SQLQueryToolState& state, WindowRecord& record)

@@ -6,6 +6,7 @@
 #include "builds/stream/StreamWindowRecords.h"
 
 class ISaveableWindow;
+struct SavedWindowHeader;
 struct ImageViewerState;
 struct PieWindowState;
 struct QwtWindowState;
@@ -27,6 +28,11 @@ bool fromRecord(const WindowRecord& record, SQLQueryToolState& state);
 bool fromRecord(const WindowRecord& record, TableWindowState& state);
 bool fromRecord(const WindowRecord& record, PieWindowState& state);
 bool fromRecord(const WindowRecord& record, ImageViewerState& state);
+// A record's head from a window's saved header and its one (query, database) pair, and back.
+void toHead(const SavedWindowHeader& header, const QString& databaseFile, const QString& query,
+    WindowRecordHead& head);
+void fromHead(const WindowRecordHead& head, SavedWindowHeader& header);
+
 // The 2D and 3D plot windows: the record's one query, database and tick definition are every
 // tab's; a record is made from the first tab's.
 void toRecord(const QwtWindowState& state, WindowRecord& record);
