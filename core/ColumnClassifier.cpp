@@ -1,10 +1,23 @@
 #include "core/ColumnClassifier.h"
 
 #include "core/ProjectSettings.h"
+#include "core/WindowHost.h"
 
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QVariant>
+
+const ProjectSettings& columnSettings()
+{
+    if (WindowHost* host = WindowHost::instance())
+        return host->settings();
+    static const ProjectSettings defaults = []() {
+        ProjectSettings settings;
+        settings.setDefaults();
+        return settings;
+    }();
+    return defaults;
+}
 
 bool isNumericColumnValue(const QVariant& value)
 {

@@ -9,6 +9,9 @@ struct ProjectSettings;
 // Sorting the columns of a query result into numeric and other columns, by the value of each
 // column in the first row, and picking default columns from the preferred-name lists.
 
+// The main window's preferred column names; the built-in ones when there is no main window.
+const ProjectSettings& columnSettings();
+
 // Bool, Int, UInt, LongLong, ULongLong and Double values are numeric; everything else,
 // including the invalid value of a result without rows, is not.
 bool isNumericColumnValue(const QVariant& value);

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QBuffer>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QDockWidget>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -224,7 +225,7 @@ private slots:
     void editSqlOnA3DWindowRefillsItsTabs();
     void longTimelineStepOnA3DWindow();
     void narrowDocksScrollToTheirControls();
-    void tickLabelsDoNotCoverOneAnother();
+    void everyTickLabelIsDrawn();
     void hostileFilesChangeNothing_data();
     void hostileFilesChangeNothing();
     void everyTruncatedLayoutChangesNothing();
@@ -558,19 +559,21 @@ void TestB1018Plots::narrowDocksScrollToTheirControls()
     }
 }
 
-void TestB1018Plots::tickLabelsDoNotCoverOneAnother()
+void TestB1018Plots::everyTickLabelIsDrawn()
 {
     for (bool heatMap : { false, true }) {
-        // The heat map looks down its Y axis, whose labels all project onto one spot.
+        // The heat map looks down its Y axis, whose labels all project onto one spot: they
+        // are all drawn still, in this build's three decimals.
         ContainerScatterPlotWindow* scatter = m_files->createScatterPlotWindow("Scatter Plot",
             "SELECT X, Y, Z FROM t", heatMap, dbPath("a.db"));
         QVERIFY(shown(scatter));
         scatter->widget()->updateGL();
-        const std::vector<QRectF>& rects = scatter->widget()->tickLabelRects();
-        QVERIFY(rects.size() >= 10);
-        for (std::size_t i = 0; i < rects.size(); ++i)
-            for (std::size_t j = i + 1; j < rects.size(); ++j)
-                QVERIFY2(!rects[i].intersects(rects[j]), qPrintable(QString("labels %1 and %2").arg(i).arg(j)));
+        const int ticks = scatter->ticksPerPlaneSpinbox->value();
+        const std::vector<ScatterPlotWidget::DrawnLabel>& drawn = scatter->widget()->drawnLabels();
+        QCOMPARE(int(drawn.size()), 3 + 3 * ticks);
+        const QRegularExpression value("^-?\\d+\\.\\d{3}$");
+        for (std::size_t i = 3; i < drawn.size(); ++i)
+            QVERIFY2(value.match(drawn[i].text).hasMatch(), qPrintable(drawn[i].text));
     }
 }
 

@@ -77,6 +77,11 @@ private slots:
     void labelColumnsFollowTheFirstTab();
     void windowWithoutTabsIsSafe();
     void backgroundImage();
+    void fixedScales_data();
+    void fixedScales();
+    void scaleCombosListEachColumnOnce();
+    void loadedTabKeepsPageAndLabel_data();
+    void loadedTabKeepsPageAndLabel();
     void optionsLeaveOutProfileFeatures();
     void nonFiniteValuesAreSkippedLikeNulls();
     void zoomBeyondTheBaseKeepsSlidersInRange();
@@ -534,16 +539,14 @@ void TestQwtWindow::backgroundImage()
 {
     QwtWindow* window = open({ PositionsQuery });
     window->dockWidget_2->show();
-    // A file that is no image is reported and not attached.
+    // A file that is no image changes nothing and says nothing.
     QFile bogus(m_dir->filePath("bogus.png"));
     QVERIFY(bogus.open(QIODevice::WriteOnly));
     bogus.write("not an image");
     bogus.close();
     m_prompts->answerText(bogus.fileName());
-    m_prompts->answerButton(QMessageBox::Ok);
     QTest::mouseClick(window->backgroundButton, Qt::LeftButton);
-    QCOMPARE(m_prompts->titles(), (QStringList { "Open Image", "Cannot load background" }));
-    QVERIFY(m_prompts->asked.last().text.contains(bogus.fileName()));
+    QCOMPARE(m_prompts->titles(), QStringList("Open Image"));
     QVERIFY(!window->watermark().plot());
     QVERIFY(!window->clearBackgroundButton->isEnabled());
 
@@ -556,11 +559,126 @@ void TestQwtWindow::backgroundImage()
     QCOMPARE(window->watermark().plot(), window->plot());
     QCOMPARE(window->backgroundFilename(), good);
     QVERIFY(window->clearBackgroundButton->isEnabled());
-    const QImage canvas = window->plot()->canvas()->grab().toImage();
-    QCOMPARE(QColor(canvas.pixel(5, canvas.height() / 3)), QColor(0, 200, 0));
+    const auto greenCanvas = [&]() {
+        const QImage canvas = window->plot()->canvas()->grab().toImage();
+        return QColor(canvas.pixel(5, canvas.height() / 3)) == QColor(0, 200, 0);
+    };
+    QVERIFY(greenCanvas());
+
+    // Over a background, a file that does not load keeps it, silently.
+    m_prompts->answerText(bogus.fileName());
+    QTest::mouseClick(window->backgroundButton, Qt::LeftButton);
+    QCOMPARE(m_prompts->titles(), (QStringList { "Open Image", "Open Image", "Open Image" }));
+    QCOMPARE(window->watermark().plot(), window->plot());
+    QCOMPARE(window->backgroundFilename(), good);
+    QVERIFY(window->clearBackgroundButton->isEnabled());
+    QVERIFY(greenCanvas());
+
+    // A cleared background is not brought back by a file that does not load.
     QTest::mouseClick(window->clearBackgroundButton, Qt::LeftButton);
     QVERIFY(!window->watermark().plot());
     QCOMPARE(window->backgroundFilename(), QString());
+    m_prompts->answerText(bogus.fileName());
+    QTest::mouseClick(window->backgroundButton, Qt::LeftButton);
+    QVERIFY(!window->watermark().plot());
+    QVERIFY(!window->clearBackgroundButton->isEnabled());
+    QVERIFY(!greenCanvas());
+}
+
+void TestQwtWindow::fixedScales_data()
+{
+    QTest::addColumn<double>("min");
+    QTest::addColumn<double>("max");
+    QTest::addColumn<bool>("applied");
+    QTest::newRow("ascending") << 20.0 << 150.0 << true;
+    // Qwt draws the axis inverted, from 150 on the left to 20 on the right.
+    QTest::newRow("inverted") << 150.0 << 20.0 << true;
+    QTest::newRow("equal") << 60.0 << 60.0 << false;
+}
+
+void TestQwtWindow::fixedScales()
+{
+    QFETCH(double, min);
+    QFETCH(double, max);
+    QFETCH(bool, applied);
+    QwtWindow* window = open({ PositionsQuery });
+    window->dockWidget_2->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    clickCheckBox(window->autoscaleAxes);
+    QVERIFY(!window->autoscaleAxes->isChecked());
+    const QwtScaleDiv frozen = window->plot()->axisScaleDiv(QwtPlot::xBottom);
+    // Typed into the spin boxes, min first, each ended with Return (one value per entry).
+    for (const auto& entry : { qMakePair(window->xAxisMinSpinBox, min), qMakePair(window->xAxisMaxSpinBox, max) }) {
+        entry.first->setKeyboardTracking(false);
+        entry.first->setFocus();
+        entry.first->selectAll();
+        QTest::keyClicks(entry.first, QString::number(entry.second));
+        QTest::keyClick(entry.first, Qt::Key_Return);
+    }
+    QCOMPARE(window->xAxisMinSpinBox->value(), min);
+    QCOMPARE(window->xAxisMaxSpinBox->value(), max);
+    const QwtScaleDiv shown = window->plot()->axisScaleDiv(QwtPlot::xBottom);
+    // Refused: the axis keeps the range of the new min with the frozen max.
+    QCOMPARE(shown.lowerBound(), min);
+    QCOMPARE(shown.upperBound(), applied ? max : frozen.upperBound());
+
+    // A saved window loads the same range.
+    XmlStateDocument document("Window");
+    QVERIFY(XmlWindowStates::save(*window, document));
+    QwtWindow* other = open({ PositionsQuery });
+    QVERIFY(XmlWindowStates::load(*other, document));
+    QVERIFY(!other->autoscaleAxes->isChecked());
+    const QwtScaleDiv loaded = other->plot()->axisScaleDiv(QwtPlot::xBottom);
+    if (applied) {
+        QCOMPARE(loaded.lowerBound(), min);
+        QCOMPARE(loaded.upperBound(), max);
+    }
+}
+
+void TestQwtWindow::scaleCombosListEachColumnOnce()
+{
+    QwtWindow* window = open({ "SELECT TimestampNumeric, PositionY AS Y, Name, Name, "
+                               "Magnitude AS Name, PositionY AS Y FROM positions" });
+    const QStringList expected { "<Default>", "TimestampNumeric", "Y", "Name" };
+    for (QComboBox* box : { window->leftScaleComboBox, window->bottomScaleComboBox }) {
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i)
+            items << box->itemText(i);
+        QCOMPARE(items, expected);
+    }
+}
+
+void TestQwtWindow::loadedTabKeepsPageAndLabel_data()
+{
+    QTest::addColumn<int>("saved");
+    QTest::addColumn<int>("page"); // the window's plot type gives a new tab the Histogram page
+    QTest::newRow("Symbol") << 2 << 2;
+    QTest::newRow("Line") << 0 << 0;
+    QTest::newRow("past the last page") << 3 << 1;
+    QTest::newRow("far past") << 7 << 1;
+    QTest::newRow("negative") << -1 << 1;
+}
+
+void TestQwtWindow::loadedTabKeepsPageAndLabel()
+{
+    QFETCH(int, saved);
+    QFETCH(int, page);
+    QwtWindow* window = open({ PositionsQuery });
+    window->setTabName("Speed", window->tabs()[0]);
+    XmlStateDocument document("Window");
+    QVERIFY(XmlWindowStates::save(*window, document));
+    QDomElement tab = document.child("WindowTabs");
+    QVERIFY(!tab.isNull());
+    tab.firstChildElement("tabWidget").setAttribute("value", QString::number(saved));
+
+    QwtWindow* histogram = open({ PositionsQuery }, 1);
+    QVERIFY(XmlWindowStates::load(*histogram, document));
+    QCOMPARE(histogram->tabs().size(), 1);
+    QwtWindowTab* loaded = histogram->tabs()[0];
+    QCOMPARE(loaded->tabWidget->currentIndex(), page);
+    // The name is the page's text and the legend's title; the Label field stays empty.
+    QCOMPARE(histogram->tabWidget->tabText(0), QString("Speed"));
+    QCOMPARE(loaded->windowTabLineEdit->text(), QString());
 }
 
 void TestQwtWindow::optionsLeaveOutProfileFeatures()

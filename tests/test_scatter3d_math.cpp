@@ -28,6 +28,8 @@ private slots:
     void zoomSteps();
     void zoomStepsStayFinite();
     void mouseControls();
+    void rightDragWhileFitPending_data();
+    void rightDragWhileFitPending();
     void loadedCameraIsSanitised_data();
     void loadedCameraIsSanitised();
     void eyeFollowsAngles_data();
@@ -221,11 +223,39 @@ void TestScatter3dMath::mouseControls()
     QCOMPARE(camera.angle, -45.0f);
     camera.fitIfPending(20.0f);
     QCOMPARE(camera.zoomStep, 548);
-    // A right drag before the first fit starts from the current distance's step.
-    ScatterPlotCamera fresh;
-    fresh.press(0, 0);
-    fresh.dragRight(0, -1);
-    QCOMPARE(fresh.zoomStep, ScatterPlotCamera::stepForDistance(3.0f) + 1);
+}
+
+void TestScatter3dMath::rightDragWhileFitPending_data()
+{
+    QTest::addColumn<bool>("fresh"); // a new camera, else one reset by a double click
+    QTest::addColumn<int>("dy");
+    QTest::addColumn<int>("step");
+    // s = -1 - dy, at least 1; the distance follows the step, not the distance 3 it had.
+    QTest::newRow("fresh, one pixel up") << true << -1 << 1;
+    QTest::newRow("fresh, 120 up") << true << -120 << 119;
+    QTest::newRow("fresh, down") << true << 50 << 1;
+    QTest::newRow("reset, 450 up") << false << -450 << 449;
+    QTest::newRow("reset, no move") << false << 0 << 1;
+}
+
+void TestScatter3dMath::rightDragWhileFitPending()
+{
+    QFETCH(bool, fresh);
+    QFETCH(int, dy);
+    QFETCH(int, step);
+    ScatterPlotCamera camera;
+    if (!fresh) {
+        camera.zoomStepForDistance(100.0f);
+        camera.resetView();
+    }
+    QCOMPARE(camera.zoomStep, -1);
+    camera.press(10, 300);
+    camera.dragRight(10, 300 + dy);
+    QCOMPARE(camera.zoomStep, step);
+    QCOMPARE(camera.distance, ScatterPlotCamera::distanceForStep(step));
+    // The drag has chosen the distance: no fit replaces it.
+    camera.fitIfPending(1000.0f);
+    QCOMPARE(camera.zoomStep, step);
 }
 
 void TestScatter3dMath::loadedCameraIsSanitised_data()

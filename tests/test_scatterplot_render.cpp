@@ -1,7 +1,8 @@
 // What the 3D view puts on the screen, read back from the GL framebuffer under Xvfb: points of
-// every colour mode at their projected pixels, depth order following the camera, heat maps
-// adding up and read through the colour ramp, and a broken shader reported once while the
-// rest of the scene is drawn.
+// every colour mode at their projected pixels, depth order following the camera, every axis
+// label drawn at its depth before the points, a background image with transparency blended,
+// heat maps adding up and read through the colour ramp, and a broken shader reported once
+// while the rest of the scene is drawn.
 #include "support/MainWindowFixture.h"
 #include "support/TestSupport.h"
 
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGLFramebufferObject>
+#include <QLineF>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -44,6 +46,22 @@ bool near(QRgb p, const QColor& c, int tolerance)
     return qAbs(qRed(p) - c.red()) <= tolerance && qAbs(qGreen(p) - c.green()) <= tolerance
         && qAbs(qBlue(p) - c.blue()) <= tolerance;
 }
+
+// Pixels of the rectangle as dark as text or grid lines.
+int darkPixels(const QImage& image, const QRect& rect)
+{
+    int dark = 0;
+    const QRect r = rect & image.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            dark += qRed(p) < 90 && qGreen(p) < 90 && qBlue(p) < 90;
+        }
+    return dark;
+}
+
+// The data of the box from 0 to 9 on every axis.
+const char* const CubeQuery = "SELECT * FROM pts WHERE grp = 'cube'";
 }
 
 class TestScatterPlotRender : public QObject
@@ -55,6 +73,10 @@ private slots:
     void onePointPerColorMode_data();
     void onePointPerColorMode();
     void depthOrderFollowsCamera();
+    void everyTickLabelIsDrawn_data();
+    void everyTickLabelIsDrawn();
+    void labelBehindANearerPointIsCovered();
+    void backgroundWithTransparencyIsBlended();
     void heatMapAddsUpAndReadsRampUpwards();
     void missingShaderIsReportedOnce();
 
@@ -85,7 +107,9 @@ void TestScatterPlotRender::init()
             "INSERT INTO pts VALUES ('b', 0, 0, 1, 0.1, NULL, 0)",
             "INSERT INTO pts VALUES ('c', 0, 0, 0, 0.1, NULL, 0)",
             "INSERT INTO pts VALUES ('c', 0, 0, 0, 0.1, NULL, 0)",
-            "INSERT INTO pts VALUES ('c', 10, 0, 10, 0.1, NULL, 0)" }));
+            "INSERT INTO pts VALUES ('c', 10, 0, 10, 0.1, NULL, 0)",
+            "INSERT INTO pts VALUES ('cube', 0, 0, 0, 0.1, NULL, 0)",
+            "INSERT INTO pts VALUES ('cube', 9, 9, 9, 0.1, NULL, 0)" }));
     QVERIFY(m_main->loadDatabase(m_db));
 }
 
@@ -214,6 +238,112 @@ void TestScatterPlotRender::depthOrderFollowsCamera()
     image = frame(window);
     p = pixelOf(window, 0, 0, 0.5);
     QVERIFY2(near(image.pixel(p), Qt::red, 12), qPrintable(describe(image.pixel(p))));
+}
+
+void TestScatterPlotRender::everyTickLabelIsDrawn_data()
+{
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<QStringList>("xLabels"); // null: not listed, only the ends checked
+    QTest::newRow("10") << 10 << QStringList { "0.00", "1.00", "2.00", "3.00", "4.00", "5.00", "6.00",
+        "7.00", "8.00", "9.00" };
+    QTest::newRow("99") << 99 << QStringList();
+}
+
+void TestScatterPlotRender::everyTickLabelIsDrawn()
+{
+    QFETCH(int, ticks);
+    QFETCH(QStringList, xLabels);
+    ScatterPlotWindow* window = open({ CubeQuery });
+    QVERIFY(shown(window));
+    window->showPlanesCheckBox->setChecked(true);
+    window->ticksPerPlaneSpinbox->setValue(ticks);
+    frame(window);
+    const QImage image = frame(window);
+    const std::vector<ScatterPlotWidget::DrawnLabel>& drawn = window->widget()->drawnLabels();
+    // The three axis names and t labels on each axis, however close together they fall.
+    QCOMPARE(int(drawn.size()), 3 + 3 * ticks);
+    QCOMPARE(window->widget()->lastFrame().labels, 3 + 3 * ticks);
+    QStringList texts;
+    for (const ScatterPlotWidget::DrawnLabel& label : drawn)
+        texts << label.text;
+    QCOMPARE(texts, window->widget()->lastLabelTexts());
+    QCOMPARE(texts.mid(0, 3), (QStringList { "X", "Y", "Z" }));
+    QStringList x;
+    for (int i = 3; i < texts.size(); i += 3)
+        x << texts.at(i);
+    QCOMPARE(x.size(), ticks);
+    QCOMPARE(x.first(), QString("0.00"));
+    QCOMPARE(x.last(), QString("9.00"));
+    if (!xLabels.isEmpty())
+        QCOMPARE(x, xLabels);
+    // Each of them shows on the view.
+    for (std::size_t i = 0; ticks <= 10 && i < drawn.size(); ++i)
+        QVERIFY2(darkPixels(image, drawn[i].rect.toRect()) > 0, qPrintable(drawn[i].text));
+}
+
+void TestScatterPlotRender::labelBehindANearerPointIsCovered()
+{
+    // The X label "4.00" of the box 0..9 stands at (4, -0.1, 0). A point of the box on the
+    // line from it to the eye is nearer to the camera and must hide it.
+    ScatterPlotCamera camera;
+    camera.fitIfPending(9.0f);
+    Vec3f eye, direction;
+    camera.eyeAndDirection(Vec3f(4.5f, 4.5f, 4.5f), eye, direction);
+    const Vec3f label(4.0f, -0.1f, 0.0f);
+    const Vec3f p = label + (eye - label) * 0.15f;
+    QVERIFY(p.x > 0 && p.x < 9 && p.y > 0 && p.y < 9 && p.z > 0 && p.z < 9);
+    const QString nearer = QString("SELECT %1 AS PositionX, %2 AS PositionY, %3 AS PositionZ")
+                               .arg(double(p.x), 0, 'g', 9).arg(double(p.y), 0, 'g', 9).arg(double(p.z), 0, 'g', 9);
+    ScatterPlotWindow* window = open({ CubeQuery, nearer });
+    QVERIFY(shown(window));
+    window->showPlanesCheckBox->setChecked(true);
+    ScatterPlotPointTab* tab = window->tabs().at(1);
+    tab->tabWidget->setCurrentIndex(ScatterPlotPointTab::RGBPage);
+    tab->fixedRGBColorComboBox->selectColor(Qt::red);
+    frame(window);
+    QCOMPARE(window->widget()->lastFrame().unionBox.max.x, 9.0f);
+
+    const auto labelRect = [&]() {
+        QPointF anchor;
+        window->widget()->projectToWidget(label, anchor);
+        QRect best;
+        double bestDistance = 1e9;
+        for (const ScatterPlotWidget::DrawnLabel& l : window->widget()->drawnLabels()) {
+            const double d = QLineF(l.rect.bottomLeft(), anchor).length();
+            if (l.text == "4.00" && d < bestDistance) {
+                bestDistance = d;
+                best = l.rect.toRect();
+            }
+        }
+        return best;
+    };
+    // A point too small to cover it: the label shows.
+    tab->pointRadiusSpinBox->setValue(1);
+    QImage image = frame(window);
+    QRect rect = labelRect();
+    QVERIFY(!rect.isEmpty());
+    QVERIFY2(darkPixels(image, rect) >= 5, qPrintable(QString::number(darkPixels(image, rect))));
+    // A point over the whole label: not a letter of it shows through.
+    tab->pointRadiusSpinBox->setValue(80);
+    image = frame(window);
+    rect = labelRect();
+    QCOMPARE(darkPixels(image, rect), 0);
+    QVERIFY2(near(image.pixel(rect.center()), Qt::red, 12), qPrintable(describe(image.pixel(rect.center()))));
+}
+
+void TestScatterPlotRender::backgroundWithTransparencyIsBlended()
+{
+    ScatterPlotWindow* window = open({ "SELECT * FROM pts WHERE grp = 'a'" });
+    QVERIFY(shown(window));
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    picture.fill(QColor(0, 0, 255, 128));
+    const QString path = m_dir->path() + "/halfblue.png";
+    QVERIFY(picture.save(path));
+    QVERIFY(window->widget()->loadBackgroundImage(path));
+    frame(window);
+    const QImage image = frame(window);
+    // Half blue over the white clear colour, not opaque blue.
+    QVERIFY2(near(image.pixel(5, 5), QColor(127, 127, 255), 12), qPrintable(describe(image.pixel(5, 5))));
 }
 
 void TestScatterPlotRender::heatMapAddsUpAndReadsRampUpwards()

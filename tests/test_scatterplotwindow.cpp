@@ -74,6 +74,10 @@ private slots:
     void mouseAndCameraDock();
     void repaintsOnlyWhileVisible();
     void layoutRoundTrip();
+    void layoutCameraKeys_data();
+    void layoutCameraKeys();
+    void showPlanesReadsOnlyOne_data();
+    void showPlanesReadsOnlyOne();
     void windowWithoutTabs();
     void timelineStepLongerThanPointSet();
     void heatMapFade();
@@ -290,6 +294,15 @@ void TestScatterPlotWindow::mouseAndCameraDock()
     QCOMPARE(camera.zoomStep, fitted);
     QCOMPARE(camera.height, 10.0f);
     QCOMPARE(camera.angle, -45.0f);
+
+    // A right drag that starts before the refit counts its steps from the pending step -1.
+    QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+    QCOMPARE(camera.zoomStep, -1);
+    drag(view, Qt::RightButton, QPoint(100, 400), QPoint(100, 150));
+    QCOMPARE(camera.zoomStep, 249);
+    view->updateGL();
+    QCOMPARE(camera.zoomStep, 249);
+    QCOMPARE(camera.distance, ScatterPlotCamera::distanceForStep(249));
 }
 
 void TestScatterPlotWindow::repaintsOnlyWhileVisible()
@@ -376,6 +389,83 @@ void TestScatterPlotWindow::layoutRoundTrip()
     QCOMPARE(restored->tabs().last()->rows().queryText(), QString("SELECT * FROM fade"));
 }
 
+void TestScatterPlotWindow::layoutCameraKeys_data()
+{
+    QTest::addColumn<QStringList>("removed");
+    QTest::addColumn<bool>("fitted");
+    QTest::addColumn<float>("height"); // after loading: the saved 90 or the new window's 10
+    const QString distance = "cameraCurrentDistance";
+    QTest::newRow("all saved") << QStringList() << false << 90.0f;
+    QTest::newRow("no distance") << QStringList { distance } << true << 90.0f;
+    QTest::newRow("no camera keys")
+        << QStringList { distance, "cameraCurrentHeight", "cameraCurrentAngle" } << true << 10.0f;
+}
+
+void TestScatterPlotWindow::layoutCameraKeys()
+{
+    QFETCH(QStringList, removed);
+    QFETCH(bool, fitted);
+    QFETCH(float, height);
+    ScatterPlotWindow* window = open({ "SELECT * FROM pts" });
+    QVERIFY(shown(window));
+    window->widget()->updateGL();
+    const int fit = window->widget()->camera().zoomStep;
+    QCOMPARE(fit, ScatterPlotCamera::stepForDistance(13.5f));
+    drag(window->widget(), Qt::RightButton, QPoint(100, 300), QPoint(100, 250));
+    window->widget()->camera().setOrientation(90.0f, 0.0f);
+    const float saved = window->widget()->camera().distance;
+
+    XmlStateDocument document("Layout");
+    m_main->writeLayout(document);
+    QDomElement element = document.current().firstChildElement("SaveableWindow");
+    for (const QString& key : removed) {
+        const QDomElement child = element.firstChildElement(key);
+        QVERIFY(!child.isNull());
+        element.removeChild(child);
+    }
+    m_main->closeAllWorkspaceWindows();
+    QVERIFY(m_main->loadLayout(document));
+    auto* restored = qobject_cast<ScatterPlotWindow*>(m_main->workspace()->windowList().value(0));
+    QVERIFY(restored);
+    QVERIFY(shown(restored));
+    restored->widget()->updateGL();
+    const ScatterPlotCamera& camera = restored->widget()->camera();
+    QCOMPARE(camera.distance, fitted ? ScatterPlotCamera::distanceForStep(fit) : saved);
+    QCOMPARE(camera.height, height);
+}
+
+void TestScatterPlotWindow::showPlanesReadsOnlyOne_data()
+{
+    QTest::addColumn<QString>("value"); // null: the key is missing
+    QTest::addColumn<bool>("before");
+    QTest::addColumn<bool>("after");
+    QTest::newRow("1") << "1" << false << true;
+    QTest::newRow("0") << "0" << true << false;
+    QTest::newRow("2") << "2" << true << false;
+    QTest::newRow("-1") << "-1" << true << false;
+    QTest::newRow("no number") << "yes" << true << false;
+    QTest::newRow("missing") << QString() << false << true;
+}
+
+void TestScatterPlotWindow::showPlanesReadsOnlyOne()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, before);
+    QFETCH(bool, after);
+    ScatterPlotWindow* window = open({ "SELECT * FROM pts" });
+    XmlStateDocument document("Window");
+    XmlWindowStates::save(*window, document);
+    QDomElement key = document.child("showPlanesCheckBox");
+    QVERIFY(!key.isNull());
+    if (value.isNull())
+        document.current().removeChild(key);
+    else
+        key.setAttribute("value", value);
+    window->showPlanesCheckBox->setChecked(before);
+    XmlWindowStates::load(*window, document);
+    QCOMPARE(window->showPlanesCheckBox->isChecked(), after);
+}
+
 void TestScatterPlotWindow::windowWithoutTabs()
 {
     ScatterPlotWindow* window = open({});
@@ -438,6 +528,14 @@ void TestScatterPlotWindow::heatMapFade()
     const int alphas[] = { 25, 111, 197, 255 };
     for (int i = 0; i < 4; ++i)
         QCOMPARE(int(tab->points().points[i].alpha), alphas[i]);
+    // A step without rows still shows the rows before it fading: the trail ends at the
+    // time of the row after the step.
+    tab->animatedModel()->setAnimationRange(4, 3, 2000, 2000);
+    tab->buildPoints();
+    QCOMPARE(int(tab->points().count), 3);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(int(tab->points().points[i].alpha), alphas[i]);
+    tab->animatedModel()->setAnimationRange(4, 4, 2000, 2000);
     // Diffusion 0: the step alone.
     tab->rateOfDiffusionSpinBox->setValue(0);
     tab->buildPoints();

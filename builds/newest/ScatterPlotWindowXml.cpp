@@ -56,17 +56,27 @@ void readDouble(XmlStateDocument& document, const QString& key, double& value)
     }
 }
 
-void readFloat(XmlStateDocument& document, const QString& key, float& value)
+// False when the key is missing; a text that is no number reads as 0.
+bool readCameraValue(XmlStateDocument& document, const QString& key, float& value)
 {
-    double v = value;
-    readDouble(document, key, v);
-    value = float(v);
+    QString text;
+    if (!readText(document, key, text))
+        return false;
+    value = text.toFloat();
+    return true;
 }
 
 void readBool(XmlStateDocument& document, const QString& key, bool& value, bool defaultValue)
 {
     QString text;
     value = readText(document, key, text) ? text.toInt() != 0 : defaultValue;
+}
+
+// A check box is on exactly when its integer is 1 (a text that is no number reads as 0).
+void readCheckBox(XmlStateDocument& document, const QString& key, bool& value, bool defaultValue)
+{
+    QString text;
+    value = readText(document, key, text) ? text.toInt() == 1 : defaultValue;
 }
 
 void writeColorCombo(XmlStateDocument& document, const QString& key, const ColorComboState& combo)
@@ -197,7 +207,7 @@ void readScatterPlotWindowState(XmlStateDocument& document, ScatterPlotWindowSta
     ScatterPlotWidgetState& w = state.widget;
     w.backgroundTextureFilename.clear();
     readString(document, "backgroundTextureFilename", w.backgroundTextureFilename);
-    readBool(document, "showPlanesCheckBox", w.showPlanes, true);
+    readCheckBox(document, "showPlanesCheckBox", w.showPlanes, true);
     readInt(document, "ticksPerPlaneSpinbox", w.ticksPerPlane);
     readDouble(document, "userDefinedCameraHeightSpinbox", w.userDefinedCameraHeight);
     readDouble(document, "userDefinedCameraAngleSpinbox", w.userDefinedCameraAngle);
@@ -206,9 +216,9 @@ void readScatterPlotWindowState(XmlStateDocument& document, ScatterPlotWindowSta
     readBool(document, "zAxisRadioButton", w.zAxis, false);
     readBool(document, "perspectiveRadioButton", w.perspective, true);
     readBool(document, "userDefinedRadioButton", w.userDefined, false);
-    readFloat(document, "cameraCurrentDistance", w.cameraDistance);
-    readFloat(document, "cameraCurrentHeight", w.cameraHeight);
-    readFloat(document, "cameraCurrentAngle", w.cameraAngle);
+    w.hasCameraDistance = readCameraValue(document, "cameraCurrentDistance", w.cameraDistance);
+    w.hasCameraHeight = readCameraValue(document, "cameraCurrentHeight", w.cameraHeight);
+    w.hasCameraAngle = readCameraValue(document, "cameraCurrentAngle", w.cameraAngle);
     state.tabs.clear();
     const QDomElement parent = document.current();
     if (document.firstChild("WindowTabs")) {

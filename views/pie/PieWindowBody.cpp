@@ -21,18 +21,6 @@ namespace {
 // Every row of the result, or those of the current time step, however many there are.
 const int AllRows = 99999999;
 
-// The main window's preferred column names; the built-in ones when there is no main window.
-const ProjectSettings& columnSettings()
-{
-    if (WindowHost* host = WindowHost::instance())
-        return host->settings();
-    static const ProjectSettings defaults = []() {
-        ProjectSettings settings;
-        settings.setDefaults();
-        return settings;
-    }();
-    return defaults;
-}
 }
 
 PieWindowBody::PieWindowBody(QWidget* parent, Qt::WindowFlags flags)

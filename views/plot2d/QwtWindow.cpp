@@ -1,6 +1,7 @@
 #include "views/plot2d/QwtWindow.h"
 
 #include "core/AnimatedModel.h"
+#include "core/ColumnClassifier.h"
 #include "core/MainWindowState.h"
 #include "core/Prompts.h"
 #include "core/QSqlQueryModelFetchAll.h"
@@ -29,7 +30,6 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QSignalBlocker>
-#include <QSqlRecord>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
@@ -44,6 +44,7 @@
 #include <qwt_scale_engine.h>
 #include <qwt_scale_widget.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -394,17 +395,21 @@ void QwtWindow::fitToWorkspace()
 
 void QwtWindow::fillScaleComboBoxes()
 {
+    // Each name once: a result may repeat a column name.
+    QStringList names;
+    if (!m_tabs.isEmpty()) {
+        QStringList numericNames, otherNames;
+        QList<int> numericColumns, otherColumns;
+        int defaultTimeColumn = -1;
+        classifyColumns(columnSettings(), m_tabs.first()->rows().model(), names, numericNames,
+            numericColumns, otherNames, otherColumns, defaultTimeColumn);
+    }
     for (QComboBox* box : { leftScaleComboBox, bottomScaleComboBox }) {
         const QSignalBlocker blocker(box);
         const QString current = box->currentText();
         box->clear();
         box->addItem("<Default>");
-        if (!m_tabs.isEmpty()) {
-            QSqlQueryModel* model = m_tabs.first()->rows().model();
-            const QSqlRecord record = model->record();
-            for (int c = 0; c < record.count(); ++c)
-                box->addItem(record.fieldName(c));
-        }
+        box->addItems(names);
         const int index = box->findText(current);
         box->setCurrentIndex(index >= 0 ? index : 0);
     }
@@ -599,9 +604,10 @@ void QwtWindow::applyAxisScales()
         m_plot->setAxisAutoScale(QwtPlot::yLeft, true);
         return;
     }
-    if (xAxisMinSpinBox->value() < xAxisMaxSpinBox->value())
+    // Min above max draws the axis inverted; equal ends give no scale and are refused.
+    if (xAxisMinSpinBox->value() != xAxisMaxSpinBox->value())
         m_plot->setAxisScale(QwtPlot::xBottom, xAxisMinSpinBox->value(), xAxisMaxSpinBox->value());
-    if (yAxisMinSpinBox->value() < yAxisMaxSpinBox->value())
+    if (yAxisMinSpinBox->value() != yAxisMaxSpinBox->value())
         m_plot->setAxisScale(QwtPlot::yLeft, yAxisMinSpinBox->value(), yAxisMaxSpinBox->value());
 }
 
@@ -674,11 +680,9 @@ void QwtWindow::updateLegend()
 bool QwtWindow::setBackgroundImage(const QString& fileName)
 {
     QPixmap pixmap;
-    if (fileName.isEmpty() || !pixmap.load(fileName)) {
-        Prompts::instance().message(QMessageBox::Warning, this, "Cannot load background",
-            QString("The image %1 cannot be read.").arg(fileName));
+    // An image that does not load leaves the background as it was, without a word.
+    if (fileName.isEmpty() || !pixmap.load(fileName))
         return false;
-    }
     m_watermark.attach(m_plot);
     m_watermark.brush = QBrush(pixmap);
     m_backgroundFilename = fileName;
@@ -961,17 +965,20 @@ void QwtWindow::applyState(const QwtWindowState& state)
         yAxisLineEdit->setText(state.yAxisTitle);
         displayGrid->setChecked(state.displayGrid);
         autoscaleAxes->setChecked(state.autoscale);
-        double min = 0, max = 0, step = 0;
-        if (Plot2dMath::spinValuesForScale(state.xMin, state.xMax, min, max, step)
-            && state.xMin < state.xMax) {
-            xAxisMinSpinBox->setValue(min);
-            xAxisMaxSpinBox->setValue(max);
-        }
-        if (Plot2dMath::spinValuesForScale(state.yMin, state.yMax, min, max, step)
-            && state.yMin < state.yMax) {
-            yAxisMinSpinBox->setValue(min);
-            yAxisMaxSpinBox->setValue(max);
-        }
+        // The saved ends as they are, inverted ones too; equal or unreadable ones are left out.
+        const struct
+        {
+            QDoubleSpinBox* minBox;
+            QDoubleSpinBox* maxBox;
+            double min;
+            double max;
+        } ranges[] = { { xAxisMinSpinBox, xAxisMaxSpinBox, state.xMin, state.xMax },
+            { yAxisMinSpinBox, yAxisMaxSpinBox, state.yMin, state.yMax } };
+        for (const auto& r : ranges)
+            if (std::isfinite(r.min) && std::isfinite(r.max) && r.min != r.max) {
+                r.minBox->setValue(r.min);
+                r.maxBox->setValue(r.max);
+            }
         for (QDoubleSpinBox* box : { xAxisMinSpinBox, xAxisMaxSpinBox, yAxisMinSpinBox, yAxisMaxSpinBox })
             box->setEnabled(!state.autoscale);
         xAxisMajorTicksSpinbox->setValue(state.xMajorTicks);

@@ -1,8 +1,8 @@
 #include "views/plot2d/QwtWindowTab.h"
 
+#include "core/ColumnClassifier.h"
 #include "core/ProjectSettings.h"
 #include "core/QSqlQueryModelFetchAll.h"
-#include "core/WindowHost.h"
 #include "views/plot2d/HistogramItem.h"
 #include "views/plot2d/Plot2dMath.h"
 #include "views/plot2d/QwtSymbolCurve.h"
@@ -29,17 +29,6 @@
 
 namespace {
 
-const ProjectSettings& columnSettings()
-{
-    if (WindowHost* host = WindowHost::instance())
-        return host->settings();
-    static const ProjectSettings defaults = []() {
-        ProjectSettings settings;
-        settings.setDefaults();
-        return settings;
-    }();
-    return defaults;
-}
 
 const QStringList symbolNames = { "Ellipse", "Rect", "Diamond", "Triangle", "DTriangle",
     "UTriangle", "LTriangle", "RTriangle", "Cross", "XCross", "HLine", "VLine", "Star1", "Star2",
@@ -679,7 +668,9 @@ void QwtWindowTab::applyState(const QwtWindowTabState& state)
             colorComboBox->setMoreEntryShown(true);
             colorComboBox->setCurrentIndex(qBound(0, state.colorIndex, colorComboBox->colorItemCount() - 1));
         }
-        tabWidget->setCurrentIndex(qBound(0, state.page, tabWidget->count() - 1));
+        // A page index the form does not have leaves the page as it is.
+        if (state.page >= 0 && state.page < tabWidget->count())
+            tabWidget->setCurrentIndex(state.page);
         selectText(curveStyleComboBox, state.curveStyle);
         selectText(penStyleComboBox, state.penStyle);
         selectText(symbolStyleComboBox, state.symbolStyle);
@@ -698,7 +689,6 @@ void QwtWindowTab::applyState(const QwtWindowTabState& state)
     }
     if (m_window && !state.tabName.isEmpty())
         m_window->setTabName(state.tabName, this);
-    windowTabLineEdit->setText(m_window && !m_window->hasDefaultTabName(this) ? m_window->tabName(this) : QString());
     m_histogram->setBaseline(baselineDoubleSpinBox->value());
     // The bins follow the saved division count; the picture is then built once.
     applyStyle();

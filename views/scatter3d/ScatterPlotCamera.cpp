@@ -64,9 +64,8 @@ void ScatterPlotCamera::dragLeft(int x, int y)
 
 void ScatterPlotCamera::dragRight(int x, int y)
 {
-    // A press before the first fit starts from the step of the current distance.
-    const long long start = pressZoomStep > 0 ? pressZoomStep : stepForDistance(distance);
-    long long s = start - (long long)(y - pressY);
+    // A press while a fit is pending starts from step -1, so a short drag ends near the data.
+    long long s = (long long)pressZoomStep - (long long)(y - pressY);
     if (s < MinZoomStep)
         s = MinZoomStep;
     if (s > MaxZoomStep)
@@ -90,8 +89,18 @@ void ScatterPlotCamera::setOrientation(float newHeight, float newAngle)
 
 void ScatterPlotCamera::setLoaded(float loadedDistance, float loadedHeight, float loadedAngle)
 {
+    setLoadedOrientation(loadedHeight, loadedAngle);
+    setLoadedDistance(loadedDistance);
+}
+
+void ScatterPlotCamera::setLoadedOrientation(float loadedHeight, float loadedAngle)
+{
     height = std::isfinite(loadedHeight) ? std::fmod(loadedHeight, 360.0f) : PerspectiveHeight;
     angle = std::isfinite(loadedAngle) ? std::fmod(loadedAngle, 360.0f) : PerspectiveAngle;
+}
+
+void ScatterPlotCamera::setLoadedDistance(float loadedDistance)
+{
     if (std::isfinite(loadedDistance) && loadedDistance > 0.0f) {
         zoomStep = stepForDistance(loadedDistance);
         const float lo = distanceForStep(MinZoomStep);

@@ -36,6 +36,8 @@ public:
     // Loaded values: non-finite or out-of-range ones are replaced; the distance is kept (with
     // the step that holds it) so that no pending fit replaces it.
     void setLoaded(float loadedDistance, float loadedHeight, float loadedAngle);
+    void setLoadedOrientation(float loadedHeight, float loadedAngle);
+    void setLoadedDistance(float loadedDistance);
 
     // Column-major model-view matrix: translate(0, 0, -distance) · rotX(height) ·
     // rotY(angle) · translate(-centre), the transform the widget draws with.

@@ -1,5 +1,6 @@
 #include "views/scatter3d/ScatterPlotPointTab.h"
 
+#include "core/ColumnClassifier.h"
 #include "core/ProjectSettings.h"
 #include "core/Prompts.h"
 #include "core/QSqlQueryModelFetchAll.h"
@@ -28,17 +29,6 @@ const char* const ScatterPlotPointTab::ZeroColumn = "<Zero>";
 namespace {
 const char* const ImageFilter = "Image Files (*.png *.jpg *.bmp *.dds)";
 
-const ProjectSettings& columnSettings()
-{
-    if (WindowHost* host = WindowHost::instance())
-        return host->settings();
-    static const ProjectSettings defaults = []() {
-        ProjectSettings settings;
-        settings.setDefaults();
-        return settings;
-    }();
-    return defaults;
-}
 
 ColorComboState captureColorCombo(const QtColorComboBox* box)
 {
@@ -384,7 +374,8 @@ void ScatterPlotPointTab::buildPoints()
     double tFirst = 0.0;
     double tOldest = 0.0;
     int timeColumn = -1;
-    if (first > 0 && first < end && m_points.isHeatMap() && diffusion > 0.0) {
+    // An empty step still shows the trail of the rows before it.
+    if (first > 0 && m_points.isHeatMap() && diffusion > 0.0) {
         WindowHost* host = WindowHost::instance();
         timeColumn = host ? findColumnIndex(model, host->timestampColumnName()) : -1;
         if (timeColumn >= 0 && timeAt(timeColumn, first, tFirst)) {

@@ -9,7 +9,7 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QMouseEvent>
-#include <QFontMetricsF>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -61,7 +61,7 @@ void ScatterPlotWidget::releaseGL()
     if (m_labelTexture) {
         glDeleteTextures(1, &m_labelTexture);
         m_labelTexture = 0;
-        m_labelTextureSize = QSize();
+        m_atlasTexts.clear();
     }
     if (m_renderer)
         m_renderer->release();
@@ -297,108 +297,139 @@ QStringList ScatterPlotWidget::lastLabelTexts() const
     return texts;
 }
 
+bool ScatterPlotWidget::projectToWindow(const Vec3f& p, double& wx, double& wy, double& wz) const
+{
+    if (gluProject(p.x, p.y, p.z, m_modelView, m_projection, m_viewport, &wx, &wy, &wz) != GL_TRUE)
+        return false;
+    return wz >= 0.0 && wz <= 1.0 && std::isfinite(wx) && std::isfinite(wy);
+}
+
 bool ScatterPlotWidget::projectToWidget(const Vec3f& p, QPointF& pixel) const
 {
     double wx = 0, wy = 0, wz = 0;
-    if (gluProject(p.x, p.y, p.z, m_modelView, m_projection, m_viewport, &wx, &wy, &wz) != GL_TRUE)
-        return false;
-    if (!(wz >= 0.0 && wz <= 1.0) || !std::isfinite(wx) || !std::isfinite(wy))
+    if (!projectToWindow(p, wx, wy, wz))
         return false;
     pixel = QPointF(wx, double(m_viewport[3]) - wy);
     return true;
 }
 
-void ScatterPlotWidget::drawLabels()
+void ScatterPlotWidget::updateLabelAtlas()
 {
-    m_stats.labels = 0;
-    m_tickLabelRects.clear();
-    if (m_labels.empty())
+    QStringList texts;
+    texts.reserve(int(m_labels.size()));
+    for (const Label& label : m_labels)
+        texts << label.text;
+    const QFont axisFont = axisNameFont();
+    if (m_labelTexture && texts == m_atlasTexts && axisFont == m_atlasAxisFont)
         return;
-    const int w = width();
-    const int h = height();
-    // All labels in one raster pass into an image, shown as one textured quad: a text call
-    // per label on the GL widget costs far more.
-    if (m_labelImage.size() != QSize(w, h))
-        m_labelImage = QImage(w, h, QImage::Format_RGBA8888_Premultiplied);
-    m_labelImage.fill(Qt::transparent);
+    m_atlasTexts = texts;
+    m_atlasAxisFont = axisFont;
+
+    // Cells in rows of at most AtlasWidth pixels (wider only for a longer text).
+    static const int AtlasWidth = 512;
+    static const int Padding = 1;
+    // Measured on an image, as they are drawn.
+    static QImage metricsDevice(1, 1, QImage::Format_RGBA8888_Premultiplied);
+    const QFont tickFont;
+    const QFontMetrics axisMetrics(axisFont, &metricsDevice);
+    const QFontMetrics tickMetrics(tickFont, &metricsDevice);
+    m_labelCells.assign(m_labels.size(), LabelCell());
+    int atlasWidth = AtlasWidth;
+    int x = 0, y = 0, rowHeight = 0;
+    for (std::size_t i = 0; i < m_labels.size(); ++i) {
+        const QFontMetrics& metrics = m_labels[i].axisName ? axisMetrics : tickMetrics;
+        const QRect bounds = metrics.boundingRect(m_labels[i].text)
+                                 .adjusted(-Padding, -Padding, Padding, Padding);
+        if (x > 0 && x + bounds.width() > atlasWidth) {
+            x = 0;
+            y += rowHeight;
+            rowHeight = 0;
+        }
+        m_labelCells[i].cell = QRect(QPoint(x, y), bounds.size());
+        m_labelCells[i].offset = bounds.topLeft();
+        atlasWidth = std::max(atlasWidth, bounds.width());
+        x += bounds.width();
+        rowHeight = std::max(rowHeight, bounds.height());
+    }
+    m_atlasSize = QSize(atlasWidth, std::max(1, y + rowHeight));
+
+    QImage atlas(m_atlasSize, QImage::Format_RGBA8888_Premultiplied);
+    atlas.fill(Qt::transparent);
     {
-        QPainter painter(&m_labelImage);
+        QPainter painter(&atlas);
         painter.setPen(Qt::black);
-        const QFont tickFont;
-        const QFont axisFont = axisNameFont();
-        bool axis = true;
-        painter.setFont(axisFont);
-        const QFontMetricsF tickMetrics(tickFont, &m_labelImage);
-        for (const Label& label : m_labels) {
-            QPointF pixel;
-            if (!projectToWidget(label.position, pixel))
-                continue;
-            if (!label.axisName) {
-                // Seen along an axis, or near the cube's corner, tick labels fall onto one
-                // another; one that would cover a label already drawn is left out.
-                const QRectF rect = tickMetrics.boundingRect(label.text).translated(pixel);
-                bool covers = false;
-                for (const QRectF& drawn : m_tickLabelRects)
-                    if (drawn.intersects(rect)) {
-                        covers = true;
-                        break;
-                    }
-                if (covers)
-                    continue;
-                m_tickLabelRects.push_back(rect);
-            }
-            if (label.axisName != axis) {
-                axis = label.axisName;
-                painter.setFont(axis ? axisFont : tickFont);
-            }
-            painter.drawText(pixel, label.text);
-            ++m_stats.labels;
+        for (std::size_t i = 0; i < m_labels.size(); ++i) {
+            painter.setFont(m_labels[i].axisName ? axisFont : tickFont);
+            const LabelCell& c = m_labelCells[i];
+            painter.drawText(c.cell.topLeft() - c.offset, m_labels[i].text);
         }
     }
     if (!m_labelTexture)
         glGenTextures(1, &m_labelTexture);
     glBindTexture(GL_TEXTURE_2D, m_labelTexture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    if (m_labelTextureSize != m_labelImage.size()) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, m_labelImage.constBits());
-        m_labelTextureSize = m_labelImage.size();
-    } else {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, m_labelImage.constBits());
-    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_atlasSize.width(), m_atlasSize.height(), 0, GL_RGBA,
+        GL_UNSIGNED_BYTE, atlas.constBits());
+}
+
+void ScatterPlotWidget::drawAxisLabels()
+{
+    if (m_labels.empty())
+        return;
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT);
+    updateLabelAtlas();
+    const int h = height();
+    // Each label is a quad of its text at the depth of its anchor, in window coordinates, and
+    // is depth tested against what is drawn already; points drawn later in front of it cover
+    // it, those behind its letters are hidden by them.
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    glOrtho(0, w, h, 0, -1, 1);
+    glOrtho(0, width(), h, 0, 0, 1);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_ALPHA_TEST);
     glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, m_labelTexture);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.0f);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const float u = 1.0f / float(m_atlasSize.width());
+    const float v = 1.0f / float(m_atlasSize.height());
     glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2f(0, 0);
-    glTexCoord2f(1, 0);
-    glVertex2f(w, 0);
-    glTexCoord2f(1, 1);
-    glVertex2f(w, h);
-    glTexCoord2f(0, 1);
-    glVertex2f(0, h);
+    for (std::size_t i = 0; i < m_labels.size(); ++i) {
+        double wx = 0, wy = 0, wz = 0;
+        if (!projectToWindow(m_labels[i].position, wx, wy, wz))
+            continue;
+        const LabelCell& c = m_labelCells[i];
+        const QPoint origin(qRound(wx), qRound(double(h) - wy));
+        const QRect screen(origin + c.offset, c.cell.size());
+        const float z = float(-wz);
+        const float s0 = float(c.cell.left()) * u, s1 = float(c.cell.left() + c.cell.width()) * u;
+        const float t0 = float(c.cell.top()) * v, t1 = float(c.cell.top() + c.cell.height()) * v;
+        const float x0 = float(screen.left()), x1 = float(screen.left() + screen.width());
+        const float y0 = float(screen.top()), y1 = float(screen.top() + screen.height());
+        glTexCoord2f(s0, t0);
+        glVertex3f(x0, y0, z);
+        glTexCoord2f(s1, t0);
+        glVertex3f(x1, y0, z);
+        glTexCoord2f(s1, t1);
+        glVertex3f(x1, y1, z);
+        glTexCoord2f(s0, t1);
+        glVertex3f(x0, y1, z);
+        m_drawnLabels.push_back({ m_labels[i].text, QRectF(screen), wz, m_labels[i].axisName });
+    }
     glEnd();
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glDisable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glDisable(GL_BLEND);
+    m_stats.labels = int(m_drawnLabels.size());
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
-    glEnable(GL_DEPTH_TEST);
+    glPopAttrib();
 }
 
 void ScatterPlotWidget::drawPoints(DepthSortedPoint* points, int count)
@@ -423,6 +454,7 @@ void ScatterPlotWidget::paintGL()
         return;
     m_stats = FrameStats();
     m_labels.clear();
+    m_drawnLabels.clear();
     ++m_frames;
     glViewport(0, 0, w, h);
     glEnable(GL_POINT_SMOOTH);
@@ -523,8 +555,8 @@ void ScatterPlotWidget::paintGL()
         glMatrixMode(GL_MODELVIEW);
         glPushMatrix();
         glLoadIdentity();
+        // Blending stays as the last points left it: an image with transparency is blended.
         glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
         drawTexture(m_backgroundRect, m_backgroundTexture, GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, 0);
@@ -536,7 +568,7 @@ void ScatterPlotWidget::paintGL()
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
 
-    // 5. Grid planes (labels go on top after the GL drawing).
+    // 5. Grid planes and axis labels, before the points.
     if (m_window && m_window->showPlanesCheckBox->isChecked()) {
         glDisable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, 0);
@@ -545,8 +577,10 @@ void ScatterPlotWidget::paintGL()
         glDisable(GL_ALPHA_TEST);
         const int ticks = m_window->ticksPerPlaneSpinbox->value();
         drawGridPlanes(box, ticks);
-        if (m_openGL2)
+        if (m_openGL2) {
             collectAxisLabels(box, ticks);
+            drawAxisLabels();
+        }
     }
 
     // 6. Points.
@@ -618,11 +652,7 @@ void ScatterPlotWidget::paintGL()
         m_renderer->resolveAll();
     }
 
-    // 8. Axis labels over the scene, then back to a known state.
-    glDisableClientState(GL_COLOR_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisable(GL_POINT_SPRITE);
-    drawLabels();
+    // 8. Back to a known state.
     glMatrixMode(GL_MODELVIEW);
     glDepthMask(GL_TRUE);
     glDisable(GL_ALPHA_TEST);
@@ -778,6 +808,10 @@ void ScatterPlotWidget::applyState(const ScatterPlotWidgetState& state)
             if (checked[i])
                 buttons[i]->setChecked(true);
     }
-    // The loaded camera wins over the spin boxes and is kept instead of being fitted again.
-    m_camera.setLoaded(state.cameraDistance, state.cameraHeight, state.cameraAngle);
+    // The loaded camera wins over the spin boxes; a loaded distance is kept instead of being
+    // fitted again.
+    m_camera.setLoadedOrientation(state.hasCameraHeight ? state.cameraHeight : m_camera.height,
+        state.hasCameraAngle ? state.cameraAngle : m_camera.angle);
+    if (state.hasCameraDistance)
+        m_camera.setLoadedDistance(state.cameraDistance);
 }

@@ -66,8 +66,16 @@ public:
         double originX = 0.0, originY = 0.0, originZ = 0.0;
     };
     const FrameStats& lastFrame() const { return m_stats; }
-    // Where the last repaint drew its tick labels (widget pixels).
-    const std::vector<QRectF>& tickLabelRects() const { return m_tickLabelRects; }
+    // A label the last repaint drew: its text, where its image lies (widget pixels, origin at
+    // the top left) and the depth it was drawn at (0 near to 1 far).
+    struct DrawnLabel
+    {
+        QString text;
+        QRectF rect;
+        double depth = 0.0;
+        bool axisName = false;
+    };
+    const std::vector<DrawnLabel>& drawnLabels() const { return m_drawnLabels; }
     // Repaints that drew something since the view was made.
     int frameCount() const { return m_frames; }
     // Where a point of the union frame lands on the widget after the last repaint (pixels,
@@ -126,8 +134,12 @@ private:
     };
     void setPointSpriteState(float pointSize, unsigned int texture);
     void drawGridPlanes(const AABB& box, int ticks);
+    // Window coordinates (origin at the bottom left, depth 0 to 1) of a point of the union
+    // frame; false when it is outside the depth range.
+    bool projectToWindow(const Vec3f& p, double& wx, double& wy, double& wz) const;
     void collectAxisLabels(const AABB& box, int ticks);
-    void drawLabels();
+    void drawAxisLabels();
+    void updateLabelAtlas();
     void drawPoints(DepthSortedPoint* points, int count);
     void reportHeatMapProblem();
 
@@ -145,11 +157,20 @@ private:
     FrameStats m_stats;
     int m_frames = 0;
     std::vector<Label> m_labels;
-    std::vector<QRectF> m_tickLabelRects;
-    // The labels are drawn into one image that goes to the view as one texture.
-    QImage m_labelImage;
+    std::vector<DrawnLabel> m_drawnLabels;
+    // Every label text is rasterised once into one texture, an atlas of cells that each label
+    // draws from as one quad at its own depth; the atlas is made again only when the texts
+    // or the fonts change.
+    struct LabelCell
+    {
+        QRect cell;     // in the atlas
+        QPoint offset;  // of the cell's top left from the text's baseline origin
+    };
+    std::vector<LabelCell> m_labelCells;
+    QStringList m_atlasTexts;
+    QFont m_atlasAxisFont;
+    QSize m_atlasSize;
     unsigned int m_labelTexture = 0;
-    QSize m_labelTextureSize;
     std::vector<DepthSortedPoint> m_scratch;
     double m_modelView[16] = {};
     double m_projection[16] = {};

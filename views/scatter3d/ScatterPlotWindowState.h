@@ -57,6 +57,11 @@ struct ScatterPlotWidgetState
     float cameraDistance = 3.0f;
     float cameraHeight = 10.0f;
     float cameraAngle = -45.0f;
+    // Whether the file held each camera value. One it lacks keeps the view's own; without a
+    // distance the view stays to be fitted to its points at the first repaint.
+    bool hasCameraDistance = true;
+    bool hasCameraHeight = true;
+    bool hasCameraAngle = true;
 };
 
 struct ScatterPlotWindowState
