@@ -290,7 +290,7 @@ void TestAppEarlierFiles::textsAndDefaults_data()
             << int(program) << int(EmptiedColorColumnSaved) << "''";
     }
     QTest::newRow("1018 AppSettings.dat with bytes after the flag")
-        << int(B1018) << int(AppSettingsWithBytesAfterTheFlag) << "tips 1";
+        << int(B1018) << int(AppSettingsWithBytesAfterTheFlag) << "tips 0";
     QTest::newRow("1018 six recent projects")
         << int(B1018) << int(SixRecentProjects) << "/p/1,/p/2,/p/3,/p/4,/p/5,/p/6";
     QTest::newRow("1012 negative layout version")
@@ -318,7 +318,7 @@ void TestAppEarlierFiles::textsAndDefaults()
     if (scenario == EmptyAppSettings)
         QVERIFY(writeBytes("AppSettings.dat", QByteArray("")));
     if (scenario == AppSettingsWithBytesAfterTheFlag)
-        QVERIFY(writeBytes("AppSettings.dat", QByteArray("\x01\x00\x07", 3)));
+        QVERIFY(writeBytes("AppSettings.dat", QByteArray("\x00\x07", 2)));
     if (scenario == SixRecentProjects)
         QVERIFY(writeBytes("RecentProjects.dat",
             HandBytes().list({ "/p/1", "/p/2", "/p/3", "/p/4", "/p/5", "/p/6" }).data()));
