@@ -130,6 +130,8 @@ private:
     void clickTable(earlier::SQLQueryTool* tool);
     QString clipboardText() const;
     SettingsScreen* openSettings();
+    // Save Project As to `name` (".lvproj" appended), then the file as read back.
+    bool saveProjectAs(Program program, const QString& name, ProjectFile& saved);
 
     QTemporaryDir* m_dir = nullptr;
     ScriptedPrompts* m_prompts = nullptr;
@@ -194,6 +196,17 @@ SettingsScreen* TestAppEarlierFiles::openSettings()
     return nullptr;
 }
 
+bool TestAppEarlierFiles::saveProjectAs(Program program, const QString& name, ProjectFile& saved)
+{
+    m_prompts->answerText(absolute(name));
+    m_main->actionSave_Project_As->trigger();
+    const StreamProfile streamProfile
+        = program == B1018 ? StreamProfile::build1018() : StreamProfile::build1012();
+    return StreamLayout::loadProjectFile(absolute(name + ".lvproj"), streamProfile,
+        standardWindowRecordCodecs(streamProfile), saved).ok();
+}
+
+// One row per earlier program.
 void TestAppEarlierFiles::projectKeepsTheDatabaseFolder_data()
 {
     QTest::addColumn<int>("program");
@@ -218,14 +231,8 @@ void TestAppEarlierFiles::projectKeepsTheDatabaseFolder()
     }
     QCOMPARE(m_prompts->asked.at(2).initial, absolute("first"));
     m_main->unloadDatabase(absolute("second/b.db"));
-    m_prompts->answerText(absolute("p"));
-    m_main->actionSave_Project_As->trigger();
-
     ProjectFile saved;
-    const StreamProfile streamProfile
-        = program == B1018 ? StreamProfile::build1018() : StreamProfile::build1012();
-    QVERIFY(StreamLayout::loadProjectFile(absolute("p.lvproj"), streamProfile,
-        standardWindowRecordCodecs(streamProfile), saved).ok());
+    QVERIFY(saveProjectAs(Program(program), "p", saved));
     QCOMPARE(saved.databases, QStringList(absolute("first/a.db")));
     QCOMPARE(saved.mostRecentDatabasePath, absolute("second"));
 
@@ -330,22 +337,19 @@ void TestAppEarlierFiles::textsAndDefaults()
     QString seen;
     switch (Case(scenario)) {
     case SaveLayoutFails:
-        m_main->createImageViewer();
-        path = absolute("gone/l.lvt");
+    case SaveProjectFails: {
+        // Into a folder that does not exist.
+        const bool layout = scenario == SaveLayoutFails;
+        if (layout)
+            m_main->createImageViewer();
+        path = absolute(layout ? "gone/l.lvt" : "gone/p.lvproj");
         cause = fileError(path, QIODevice::WriteOnly);
-        m_prompts->answerText(absolute("gone/l"));
+        m_prompts->answerText(absolute(layout ? "gone/l" : "gone/p"));
         m_prompts->answerButton(QMessageBox::Ok);
-        m_main->actionSave_Layout->trigger();
+        (layout ? m_main->actionSave_Layout : m_main->actionSave_Project_As)->trigger();
         seen = lastAsked();
         break;
-    case SaveProjectFails:
-        path = absolute("gone/p.lvproj");
-        cause = fileError(path, QIODevice::WriteOnly);
-        m_prompts->answerText(absolute("gone/p"));
-        m_prompts->answerButton(QMessageBox::Ok);
-        m_main->actionSave_Project_As->trigger();
-        seen = lastAsked();
-        break;
+    }
     case OpenMissingProject:
     case LoadMissingLayout:
         path = absolute(scenario == OpenMissingProject ? "gone.lvproj" : "gone.lvt");
@@ -446,13 +450,8 @@ void TestAppEarlierFiles::textsAndDefaults()
             QTest::keyClicks(dialog->defaultColorLineEdit, "Tint");
         QTest::mouseClick(dialog->buttonBox->button(QDialogButtonBox::Ok), Qt::LeftButton);
         QTRY_VERIFY(guard.isNull());
-        m_prompts->answerText(absolute("typed"));
-        m_main->actionSave_Project_As->trigger();
         ProjectFile saved;
-        const StreamProfile streamProfile
-            = build == B1018 ? StreamProfile::build1018() : StreamProfile::build1012();
-        QVERIFY(StreamLayout::loadProjectFile(absolute("typed.lvproj"), streamProfile,
-            standardWindowRecordCodecs(streamProfile), saved).ok());
+        QVERIFY(saveProjectAs(build, "typed", saved));
         seen = saved.settings.defaultColorColumn.isNull()
             ? QString("null")
             : "'" + saved.settings.defaultColorColumn + "'";
@@ -465,9 +464,7 @@ void TestAppEarlierFiles::textsAndDefaults()
 
 void TestAppEarlierFiles::settingsDialogShowsItsEditsWhole_data()
 {
-    QTest::addColumn<int>("program");
-    QTest::newRow("1018") << int(B1018);
-    QTest::newRow("1012") << int(B1012);
+    projectKeepsTheDatabaseFolder_data();
 }
 
 void TestAppEarlierFiles::settingsDialogShowsItsEditsWhole()
