@@ -104,6 +104,9 @@ public:
     const QStringList& recentProjects() const { return m_recentProjects; }
     QString mostRecentProjectPath() const { return m_mostRecentProjectPath; }
     QString mostRecentLayoutPath() const { return m_mostRecentLayoutPath; }
+    // Folder of the last loaded database, where Load Database starts; projects keep it.
+    QString mostRecentDatabasePath() const { return m_mostRecentDatabasePath; }
+    void setMostRecentDatabasePath(const QString& folder) { m_mostRecentDatabasePath = folder; }
 
     // --- Projects ---
     void writeProject(XmlStateDocument& document);

@@ -39,7 +39,7 @@ struct BuildProfile
 {
     // Written into layouts and projects and used as the About box title.
     QString productVersionName;
-    // The main window's title at start and after New Project.
+    // The main window's title at start (New Project sets "Lumivane" in every program).
     QString title;
     // The driver key under which database connections are opened.
     QString sqliteDriverKey;
@@ -88,6 +88,9 @@ struct BuildProfile
     // The 2D symbol chart fills its symbols with the tab's colour inside a black outline, draws
     // none unless some magnitude lies above the baseline, and stays out of the legend.
     bool plotFilledSymbolChart = false;
+    // The settings dialog edits one colour column name in a line edit (`defaultColorLineEdit`)
+    // instead of a list of names.
+    bool settingsSingleColorColumn = false;
 
     // The driver key connections are opened with; Qt's own SQLite driver without a profile.
     QString databaseDriver() const

@@ -7,7 +7,9 @@
 
 #include <QDomDocument>
 #include <QPointer>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 
 namespace {
 
@@ -68,6 +70,7 @@ private slots:
     void listTextLines_data();
     void listTextLines();
     void cancelChangesNothingButMarksModified();
+    void listsShowTheirFirstLine();
 
 private:
     Lumivane* newMainWindow();
@@ -337,6 +340,34 @@ void TestSettingsDialogs::cancelChangesNothingButMarksModified()
     QCOMPARE(s.postfixTickDefinition, before.postfixTickDefinition);
     QVERIFY(m_main->showTipsOnStartup());
     QVERIFY(m_main->isModified());
+}
+
+void TestSettingsDialogs::listsShowTheirFirstLine()
+{
+    ProjectSettings settings = m_main->settings();
+    for (int list = 0; list < ProjectSettings::ColumnListCount; ++list) {
+        for (int i = 0; i < 12; ++i)
+            settings.columnLists[list] << QString("Extra%1").arg(i);
+    }
+    m_main->setSettings(settings);
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main));
+    SettingsScreen* dialog = openSettings();
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    // This program edits the colour column as a list.
+    QVERIFY(!dialog->defaultColorLineEdit);
+    const QList<QPlainTextEdit*> edits = dialog->findChildren<QPlainTextEdit*>();
+    QCOMPARE(edits.size(), int(ProjectSettings::ColumnListCount));
+    for (QPlainTextEdit* edit : edits) {
+        QVERIFY2(edit->isVisible(), qPrintable(edit->objectName()));
+        QVERIFY(edit->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(edit->verticalScrollBar()->value(), 0);
+        QVERIFY2(TestSupport::topShownLine(edit).startsWith("0: "), qPrintable(edit->objectName()));
+    }
+    QCOMPARE(TestSupport::topShownLine(dialog->defaultYColumnsTextEdit),
+        "0: " + settings.columnLists[ProjectSettings::Y].first());
+    dialog->close();
 }
 
 LV_TEST_MAIN(TestSettingsDialogs)

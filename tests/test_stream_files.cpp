@@ -70,10 +70,12 @@ void TestStreamFiles::appSettings_data()
     QTest::newRow("tips off") << true << QByteArray(1, 0) << true << false;
     QTest::newRow("tips on") << true << QByteArray(1, 1) << true << true;
     QTest::newRow("missing") << false << QByteArray() << false << true;
-    QTest::newRow("empty") << true << QByteArray() << false << true;
-    QTest::newRow("not a flag") << true << QByteArray(1, 7) << false << true;
-    QTest::newRow("left over") << true << QByteArray(2, 0) << false << true;
-    QTest::newRow("newest build's file") << true << QByteArray("<!DOCTYPE AppSettings>") << false
+    // Read as one bool: the missing byte of an empty file is false, any other byte but 0 is
+    // true, and what follows the first byte is not looked at.
+    QTest::newRow("empty") << true << QByteArray() << true << false;
+    QTest::newRow("not 0 or 1") << true << QByteArray(1, 7) << true << true;
+    QTest::newRow("left over") << true << QByteArray(2, 0) << true << false;
+    QTest::newRow("newest build's file") << true << QByteArray("<!DOCTYPE AppSettings>") << true
                                          << true;
 }
 
@@ -115,17 +117,18 @@ void TestStreamFiles::recentProjects_data()
         "/p/5.lvproj" };
     QTest::newRow("five") << HandBytes().list(five).data() << true << five;
     QTest::newRow("none") << HandBytes().u32(0).data() << true << QStringList();
-    QTest::newRow("six") << HandBytes().list(five + QStringList { "/p/6.lvproj" }).data() << false
-                         << QStringList();
-    QTest::newRow("huge count") << HandBytes().u32(0x7FFFFFFF).str("a").data() << false
-                                << QStringList();
+    const QStringList six = five + QStringList { "/p/6.lvproj" };
+    QTest::newRow("six") << HandBytes().list(six).data() << true << six;
+    // Entries are read until the count or the file ends; a count cannot make room for more.
+    QTest::newRow("huge count") << HandBytes().u32(0x7FFFFFFF).str("a").data() << true
+                                << QStringList { "a" };
     QTest::newRow("truncated") << HandBytes().list(five).data().chopped(3) << false
-                               << QStringList();
+                               << QStringList(five.mid(0, 4));
     QTest::newRow("odd length") << HandBytes().u32(1).u32(5).raw("abcde").data() << false
                                 << QStringList();
     QTest::newRow("empty file") << QByteArray() << false << QStringList();
-    QTest::newRow("left over") << HandBytes().list({ "/a" }).i32(0).data() << false
-                               << QStringList();
+    QTest::newRow("left over") << HandBytes().list({ "/a" }).i32(0).data() << true
+                               << QStringList { "/a" };
 }
 
 void TestStreamFiles::recentProjects()
@@ -154,9 +157,9 @@ void TestStreamFiles::recentProjectsRoundTrip()
 
     const QStringList seven { "a", "b", "c", "d", "e", "f", "g" };
     QCOMPARE(writeRecentProjects(path, seven), QString());
-    QCOMPARE(fileBytes(path).toHex(), HandBytes().list(seven.mid(0, 5)).data().toHex());
+    QCOMPARE(fileBytes(path).toHex(), HandBytes().list(seven).data().toHex());
     QCOMPARE(readRecentProjects(path, list), QString());
-    QCOMPARE(list, seven.mid(0, 5));
+    QCOMPARE(list, seven);
 }
 
 void TestStreamFiles::projectSettingsDefaults()
@@ -287,6 +290,16 @@ void TestStreamFiles::projectSettingsMatchSharedRecord()
     back.defaultColorColumn = "other";
     back.fromProjectSettings(shared);
     QCOMPARE(back, settings);
+
+    // An empty name and no name stay apart through the shared record: each is saved as read.
+    for (const QString& color : { QString(""), QString() }) {
+        settings.defaultColorColumn = color;
+        settings.toProjectSettings(shared);
+        back.defaultColorColumn = "other";
+        back.fromProjectSettings(shared);
+        QCOMPARE(back.defaultColorColumn.isNull(), color.isNull());
+        QCOMPARE(settingsBytes(back).toHex(), settingsBytes(settings).toHex());
+    }
 }
 
 void TestStreamFiles::fullDiskKeepsOldFile()

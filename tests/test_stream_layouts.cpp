@@ -464,9 +464,11 @@ void TestStreamLayouts::newerFilesRefused()
     QCOMPARE(result.kind, StreamLoadResult::Newer);
     QVERIFY(unchanged);
 
-    // Build 1012 does not compare its layout version.
-    result = loadBytes(handLayout(false, { { "layout version", 7 } }), false, false);
-    QVERIFY2(result.ok(), qPrintable(result.message));
+    // Build 1012 does not look at its layout version, a negative one included.
+    for (int version : { 7, -2 }) {
+        result = loadBytes(handLayout(false, { { "layout version", version } }), false, false);
+        QVERIFY2(result.ok(), qPrintable(result.message));
+    }
 }
 
 void TestStreamLayouts::hostileFilesRefused_data()
@@ -514,9 +516,6 @@ void TestStreamLayouts::hostileFilesRefused_data()
                                              << false << true << "window version is negative";
     QTest::newRow("negative layout version 1018")
         << handLayout(true, { { "layout version", -1 } }) << false << true
-        << "layout version is negative";
-    QTest::newRow("negative layout version 1012")
-        << handLayout(false, { { "layout version", -2 } }) << false << false
         << "layout version is negative";
     QTest::newRow("negative project version") << handProject(true, { { "project version", -1 } })
                                               << true << true << "project version is negative";

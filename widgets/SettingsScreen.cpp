@@ -12,8 +12,20 @@ SettingsScreen::SettingsScreen(QWidget* parent, Qt::WindowFlags flags,
     , m_settings(settings)
 {
     setupUi(this);
-    for (int i = 0; i < ProjectSettings::ColumnListCount; ++i)
-        setListText(listEdit(i), m_settings.columnLists[i]);
+    // A program has either the colour list or the single colour column, never both.
+    if (BuildProfile::current().settingsSingleColorColumn) {
+        delete defaultColorColumnPlainTextEdit;
+        defaultColorColumnPlainTextEdit = nullptr;
+        defaultColorColumnLayout->setAlignment(defaultColorLineEdit, Qt::AlignTop);
+        defaultColorLineEdit->setText(m_settings.columnLists[ProjectSettings::Color].value(0));
+    } else {
+        delete defaultColorLineEdit;
+        defaultColorLineEdit = nullptr;
+    }
+    for (int i = 0; i < ProjectSettings::ColumnListCount; ++i) {
+        if (QPlainTextEdit* edit = listEdit(i))
+            setListText(edit, m_settings.columnLists[i]);
+    }
     defaultFunctionCallQueryLineEdit->setText(m_settings.functionCallQuery);
     defaultPacketLogQueryLineEdit->setText(m_settings.packetLogQuery);
     defaultNetworkStatisticsQueryLineEdit->setText(m_settings.networkStatisticsQuery);
@@ -45,9 +57,8 @@ QPlainTextEdit* SettingsScreen::listEdit(int list) const
 
 void SettingsScreen::setListText(QPlainTextEdit* edit, const QStringList& names)
 {
-    edit->clear();
-    for (const QString& name : names)
-        edit->appendPlainText(name);
+    // Set whole, so that the edit shows its first line (appending scrolls to the last).
+    edit->setPlainText(names.join(QLatin1Char('\n')));
 }
 
 QStringList SettingsScreen::listFromText(const QPlainTextEdit* edit)
@@ -71,8 +82,13 @@ bool SettingsScreen::validateTickDefinition()
 
 void SettingsScreen::on_buttonBox_accepted()
 {
-    for (int i = 0; i < ProjectSettings::ColumnListCount; ++i)
-        m_settings.columnLists[i] = listFromText(listEdit(i));
+    for (int i = 0; i < ProjectSettings::ColumnListCount; ++i) {
+        if (const QPlainTextEdit* edit = listEdit(i))
+            m_settings.columnLists[i] = listFromText(edit);
+    }
+    // The one name exactly as typed, an empty one included.
+    if (defaultColorLineEdit)
+        m_settings.columnLists[ProjectSettings::Color] = QStringList { defaultColorLineEdit->text() };
     m_settings.functionCallQuery = defaultFunctionCallQueryLineEdit->text();
     m_settings.packetLogQuery = defaultPacketLogQueryLineEdit->text();
     m_settings.networkStatisticsQuery = defaultNetworkStatisticsQueryLineEdit->text();

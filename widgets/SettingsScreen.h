@@ -36,6 +36,7 @@ public slots:
     void on_postfixTickDefinitionLineEdit_textEdited(const QString& text);
 
 private:
+    // The edit of a list; null for the colour list where the program edits one name.
     QPlainTextEdit* listEdit(int list) const;
 
     ProjectSettings m_settings;

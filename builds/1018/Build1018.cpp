@@ -182,10 +182,9 @@ void MainWindowFiles1018::saveAppSettings()
 
 void MainWindowFiles1018::loadRecentProjects()
 {
-    QStringList paths;
-    if (StreamSettingsFiles::readRecentProjects(BuildProfile::current().recentProjectsFile, paths)
-            .isEmpty())
-        m_recentProjects = paths;
+    // Not reported: whatever the file held up to a damaged entry is kept.
+    StreamSettingsFiles::readRecentProjects(
+        BuildProfile::current().recentProjectsFile, m_recentProjects);
     rebuildRecentProjectsMenu();
 }
 
@@ -194,7 +193,8 @@ void MainWindowFiles1018::addRecentProject(const QString& path)
     m_recentProjects.removeAll(path);
     m_mostRecentProjectPath = folderOf(path);
     m_recentProjects.prepend(path);
-    while (m_recentProjects.size() > StreamSettingsFiles::maxRecentProjects)
+    // One entry drops out for the one added: a longer list read from the file stays as long.
+    if (m_recentProjects.size() > StreamSettingsFiles::maxRecentProjects)
         m_recentProjects.removeLast();
     StreamSettingsFiles::writeRecentProjects(
         BuildProfile::current().recentProjectsFile, m_recentProjects);
@@ -366,12 +366,14 @@ bool MainWindowFiles1018::loadLayout(const QString& path)
     LayoutFile layout;
     const StreamLoadResult result
         = StreamLayout::loadLayoutFile(path, streamProfile(), codecs(), layout);
+    // The folder is remembered for any file that opened, refused or not.
+    if (result.kind != StreamLoadResult::CannotOpen)
+        m_mostRecentLayoutPath = folderOf(path);
     if (!result.ok()) {
         refuse("Cannot load layout", path, result);
         return false;
     }
     applyLayout(layout, true);
-    m_mostRecentLayoutPath = folderOf(path);
     warn(m_main, "Layout Loaded", "Loaded layout " + path, QMessageBox::Information);
     return true;
 }
@@ -382,7 +384,7 @@ bool MainWindowFiles1018::saveLayout(const QString& path)
     collectLayout(layout);
     const QString error = StreamLayout::saveLayoutFile(path, layout, streamProfile(), codecs());
     if (!error.isEmpty()) {
-        warn(m_main, "Error", QString("Failed to save %1\n%2").arg(path, error));
+        warn(m_main, "Error", QString("Failed to open %1\n%2").arg(path, error));
         return false;
     }
     return true;
@@ -456,7 +458,7 @@ bool MainWindowFiles1018::openProject(const QString& path)
         for (const QString& database : qAsConst(project.databases))
             m_main.loadDatabase(database);
         m_mostRecentProjectPath = project.mostRecentProjectPath;
-        m_mostRecentDatabasePath = project.mostRecentDatabasePath;
+        m_main.setMostRecentDatabasePath(project.mostRecentDatabasePath);
         m_mostRecentLayoutPath = project.mostRecentLayoutPath;
         applyLayout(project.layout, true);
     }
@@ -484,14 +486,14 @@ bool MainWindowFiles1018::saveProjectTo(const QString& path)
     project.settings.fromProjectSettings(m_main.settings());
     project.databases = m_main.databases();
     project.mostRecentProjectPath = m_mostRecentProjectPath;
-    project.mostRecentDatabasePath = m_mostRecentDatabasePath;
+    project.mostRecentDatabasePath = m_main.mostRecentDatabasePath();
     project.mostRecentLayoutPath = m_mostRecentLayoutPath;
     collectLayout(project.layout);
     for (int row = 0; row < m_main.queryClipboard->count(); ++row)
         project.clipboard.append(m_main.queryClipboard->item(row)->text());
     const QString error = StreamLayout::saveProjectFile(path, project, streamProfile(), codecs());
     if (!error.isEmpty()) {
-        warn(m_main, "Error", QString("Failed to save %1\n%2").arg(path, error));
+        warn(m_main, "Error", QString("Failed to open %1\n%2").arg(path, error));
         return false;
     }
     m_main.setModified(false);
@@ -542,7 +544,8 @@ void MainWindowFiles1018::onNewProject()
     maybeSaveProject("Save existing project?", false);
     resetProject();
     m_projectPath.clear();
-    m_main.setWindowTitle(BuildProfile::current().title);
+    // The product name alone, whatever the title at start was.
+    m_main.setWindowTitle("Lumivane");
 }
 
 void MainWindowFiles1018::onOpenProject()

@@ -120,7 +120,6 @@ private:
     QString m_projectPath;
     QStringList m_recentProjects;
     QString m_mostRecentProjectPath;
-    QString m_mostRecentDatabasePath;
     QString m_mostRecentLayoutPath;
     QStringList* m_gatheredErrors = nullptr;
 };

@@ -34,6 +34,7 @@ const BuildProfile& profile1018()
         p.shaderHeatMap.fragmentProblemTitle = "Shaders/HeatMap.fsh";
         p.queryToolOnOneDatabase = true;
         p.scatterPlotLabelFont = false;
+        p.settingsSingleColorColumn = true;
         return p;
     }();
     return profile;

@@ -419,17 +419,17 @@ QSqlQueryModel* SQLQueryTool::selectedResultModel()
     return page ? page->model() : nullptr;
 }
 
-void SQLQueryTool::openResultsAs(WindowHost::ResultView view, const QString& titleBase)
+bool SQLQueryTool::openResultsAs(WindowHost::ResultView view, const QString& titleBase)
 {
     ResultPage* page = selectedResultPage();
     WindowHost* host = WindowHost::instance();
     if (!page || !host)
-        return;
+        return false;
     if (!host->hasResultView(view)) {
         Prompts::instance().message(QMessageBox::Information, this, "View not available",
             QString("The %1 view is not available in this build.").arg(titleBase),
             QMessageBox::Ok);
-        return;
+        return false;
     }
     // The result's own database: after a switch that failed to run, the results shown are
     // still those of the database before.
@@ -438,13 +438,14 @@ void SQLQueryTool::openResultsAs(WindowHost::ResultView view, const QString& tit
         QStringList(page->databaseFile()), databaseName);
     if (window)
         host->setNumberedWindowTitle(window, titleBase, databaseName);
+    return true;
 }
 
 void SQLQueryTool::on_actionTable_activated()
 {
-    openResultsAs(WindowHost::TableResult, "Table");
-    if (WindowHost* host = WindowHost::instance())
-        host->addToQueryClipboard(plainTextEdit->toPlainText());
+    // No result chosen ends the action before the clipboard.
+    if (openResultsAs(WindowHost::TableResult, "Table"))
+        WindowHost::instance()->addToQueryClipboard(plainTextEdit->toPlainText());
 }
 
 void SQLQueryTool::on_actionLine_Graph_activated()

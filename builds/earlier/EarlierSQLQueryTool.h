@@ -131,7 +131,8 @@ private:
     void applyProfileIcons();
     void addMessage(const QString& message);
     ResultPage* selectedResultPage();
-    void openResultsAs(WindowHost::ResultView view, const QString& titleBase);
+    // False when no result was handed over (none chosen, or the view is missing).
+    bool openResultsAs(WindowHost::ResultView view, const QString& titleBase);
 
     QSharedPointer<ToolConnection> m_connection;
 };

@@ -83,7 +83,8 @@ bool readLayout(StreamReader& reader, LayoutFile& layout, const StreamProfile& p
         return false;
     if (!reader.readInt(read.version, QStringLiteral("the layout version")))
         return false;
-    if (read.version < 0)
+    // A build that compares no versions reads any number, negative too.
+    if (profile.versionChecked && read.version < 0)
         return reader.fail(QStringLiteral("the layout version is negative (%1)").arg(read.version));
     if (profile.versionChecked && read.version > 0) {
         const QString text = newerText("Layout", read.versionName, profile);

@@ -67,8 +67,9 @@ void StreamProjectSettings::toProjectSettings(ProjectSettings& settings) const
     settings.columnLists[ProjectSettings::Y] = columnLists[Y];
     settings.columnLists[ProjectSettings::Z] = columnLists[Z];
     settings.columnLists[ProjectSettings::Time] = columnLists[Time];
+    // Only a null name is no name: an empty one stays, so that it is saved back as it was read.
     settings.columnLists[ProjectSettings::Color]
-        = defaultColorColumn.isEmpty() ? QStringList() : QStringList { defaultColorColumn };
+        = defaultColorColumn.isNull() ? QStringList() : QStringList { defaultColorColumn };
     settings.functionCallQuery = functionCallQuery;
     settings.packetLogQuery = packetLogQuery;
     settings.networkStatisticsQuery = networkStatisticsQuery;

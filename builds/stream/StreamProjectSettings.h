@@ -28,7 +28,8 @@ struct StreamProjectSettings
     // beyond the stored count keep their values. Nothing changes when the read fails.
     bool read(StreamReader& reader);
 
-    // The same settings in the shared record: the colour column becomes the one-name colour list.
+    // The same settings in the shared record: the colour column becomes the one-name colour list
+    // (none for a null name, so that an empty name and a null one are saved back apart).
     void toProjectSettings(ProjectSettings& settings) const;
     void fromProjectSettings(const ProjectSettings& settings);
 

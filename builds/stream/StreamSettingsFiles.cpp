@@ -14,9 +14,8 @@ const char* const recentProjectsFileName = "RecentProjects.dat";
 QString openForReading(QFile& file)
 {
     const QFileInfo info(file.fileName());
-    if (!info.exists())
-        return QStringLiteral("The file does not exist.");
-    if (!info.isFile())
+    // A missing file is told by the file's own error text.
+    if (info.exists() && !info.isFile())
         return QStringLiteral("The path is not a regular file.");
     if (!file.open(QIODevice::ReadOnly))
         return file.errorString();
@@ -29,12 +28,11 @@ QString readAppSettings(const QString& path, bool& showTips)
     const QString openError = openForReading(file);
     if (!openError.isEmpty())
         return openError;
-    StreamReader reader(&file);
-    bool flag = true;
-    if (!reader.readBool(flag, QStringLiteral("the show-tips flag"))
-        || !reader.expectEnd(QStringLiteral("the show-tips flag")))
-        return reader.error();
-    showTips = flag;
+    // One bool as the stream reads it: a missing byte is false, any byte but 0 is true, and
+    // nothing after it is looked at.
+    char byte = 0;
+    file.getChar(&byte);
+    showTips = byte != 0;
     return QString();
 }
 
@@ -52,22 +50,26 @@ QString readRecentProjects(const QString& path, QStringList& paths)
     const QString openError = openForReading(file);
     if (!openError.isEmpty())
         return openError;
+    // One list as the stream reads it: the count, then entries until the count or the file
+    // ends. Each entry takes bytes of its own, so a hostile count allocates nothing.
     StreamReader reader(&file);
     QStringList read;
-    if (!reader.readStringList(read, QStringLiteral("the recent project count"), maxRecentProjects)
-        || !reader.expectEnd(QStringLiteral("the recent projects"))) {
-        paths.clear();
-        return reader.error();
+    int count = 0;
+    reader.readInt(count, QStringLiteral("the recent project count"));
+    for (quint32 i = 0; i < quint32(count) && !reader.atEnd(); ++i) {
+        QString entry;
+        if (!reader.readString(entry, QStringLiteral("recent project %1").arg(i + 1)))
+            break;
+        read.append(entry);
     }
     paths = read;
-    return QString();
+    return reader.error();
 }
 
 QString writeRecentProjects(const QString& path, const QStringList& paths)
 {
-    const QStringList kept = paths.mid(0, maxRecentProjects);
-    return saveStreamFile(path, [&kept](QDataStream& stream) {
-        stream << kept;
+    return saveStreamFile(path, [&paths](QDataStream& stream) {
+        stream << paths;
         return QString();
     });
 }

@@ -14,13 +14,15 @@ constexpr int maxRecentProjects = 5;
 // the cause of a failure, or an empty string.
 QString openForReading(QFile& file);
 
-// One flag. A missing, empty or damaged file leaves `showTips` as it is. Returns the cause of a
-// failure, or an empty string.
+// One flag, read as one bool: an empty file turns it off, and bytes after it are not looked
+// at. A missing file leaves `showTips` as it is. Returns the cause of a failure, or an empty
+// string.
 QString readAppSettings(const QString& path, bool& showTips);
 QString writeAppSettings(const QString& path, bool showTips);
 
-// One list of project paths, newest first. A missing file leaves `paths` as it is; a damaged one
-// (more than five entries included) empties it. Returns the cause of a failure, or an empty string.
+// One list of project paths, newest first. A missing file leaves `paths` as it is; otherwise
+// `paths` becomes the entries read before the count or the file ended (or an entry could not be
+// read, which the returned cause tells). Returns the cause of a failure, or an empty string.
 QString readRecentProjects(const QString& path, QStringList& paths);
 QString writeRecentProjects(const QString& path, const QStringList& paths);
 }

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -222,6 +224,12 @@ bool execOnDatabase(const QString& path, const QStringList& statements)
     }
     QSqlDatabase::removeDatabase(name);
     return ok;
+}
+
+QString topShownLine(const QPlainTextEdit* edit)
+{
+    const QTextBlock block = edit->cursorForPosition(QPoint(1, 1)).block();
+    return QString("%1: %2").arg(block.blockNumber()).arg(block.text());
 }
 
 bool writeLoggerDatabase(const QString& path, int rows)

@@ -10,6 +10,7 @@
 #include "core/DdsImagePlugin.h"
 #include "core/SqliteDriver.h"
 
+class QPlainTextEdit;
 class XmlStateDocument;
 
 #include <QApplication>
@@ -81,6 +82,9 @@ QTemporaryDir* enterFreshWorkingDirectory();
 // "AutoTickCount" and "AutoIPAddress" columns and `rows` rows (timestamps 0, 10, 20, ...).
 // Returns false on failure.
 bool writeLoggerDatabase(const QString& path, int rows = 20);
+
+// The line shown at the top of a text edit: its number from 0 and its text, "3: Name".
+QString topShownLine(const QPlainTextEdit* edit);
 
 // Runs statements on a fresh SQLite file (its own connection, removed afterwards).
 bool execOnDatabase(const QString& path, const QStringList& statements);

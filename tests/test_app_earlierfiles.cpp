@@ -1,0 +1,519 @@
+// The earlier programs' main window and files, as a user meets them: the folder of the last
+// loaded database kept by projects and used by Load Database, the texts of failed saves and
+// opens, the settings files, the layout version of build 1012, the New Project title, the SQL
+// query tool's Table action and the settings dialog's single colour column.
+#include "support/EarlierMainWindow.h"
+#include "support/HandBytes.h"
+
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolBar>
+
+#include "builds/1012/Build1012.h"
+#include "builds/stream/StreamLayoutFile.h"
+#include "builds/stream/StreamWindowRecords.h"
+#include "core/BuildProfile.h"
+#include "widgets/SettingsScreen.h"
+
+using namespace EarlierMainWindow;
+
+namespace {
+
+enum Program { B1018, B1012 };
+
+void install(Program program)
+{
+    if (program == B1018)
+        Build1018::install();
+    else
+        Build1012::install();
+}
+
+QString absolute(const QString& name) { return QDir::current().absoluteFilePath(name); }
+
+// What a plain QFile says when `path` is opened in `mode`: the file's own error text.
+QString fileError(const QString& path, QIODevice::OpenMode mode)
+{
+    QFile file(path);
+    return file.open(mode) ? QString("<opened>") : file.errorString();
+}
+
+// The project settings record of the earlier programs, by hand, with `color` as its colour
+// column.
+QByteArray handSettings(const QString& color)
+{
+    return HandBytes()
+        .i32(0)
+        .i32(5)
+        .list({ "Magnitude", "Intensity" })
+        .list({ "PositionX", "X" })
+        .list({ "PositionY", "Y" })
+        .list({ "PositionZ", "Z" })
+        .list({ "TimestampNumeric", "Timestamp" })
+        .str(color)
+        .str("SELECT 1")
+        .str("SELECT 2")
+        .str("SELECT 3")
+        .str("AutoTickCount,CHANGED")
+        .data();
+}
+
+QByteArray handProjectHead(Program program)
+{
+    HandBytes head;
+    if (program == B1018)
+        head.str("Lumivane Beta 1").i32(0);
+    return head.data();
+}
+
+// An empty project: no geometry, no databases, no windows, no clipboard.
+QByteArray handProject(Program program, const QString& color)
+{
+    HandBytes layout;
+    if (program == B1018)
+        layout.str("Lumivane Beta 1");
+    layout.i32(0).i32(0);
+    return HandBytes()
+        .raw(handProjectHead(program))
+        .bytes(QByteArray(""))
+        .bytes(QByteArray(""))
+        .raw(handSettings(color))
+        .list({})
+        .str("")
+        .str("")
+        .str("")
+        .raw(layout.data())
+        .i32(0)
+        .data();
+}
+
+// The settings record's bytes in a project file of `program`, `length` bytes long.
+QByteArray settingsBytesOf(const QByteArray& project, Program program, int length)
+{
+    int offset = handProjectHead(program).size();
+    for (int field = 0; field < 2; ++field) {
+        const quint32 size = qFromBigEndian<quint32>(project.constData() + offset);
+        offset += 4 + (size == 0xFFFFFFFFu ? 0 : int(size));
+    }
+    return project.mid(offset, length);
+}
+
+QStringList menuTexts(QMenu* menu)
+{
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        texts << action->text();
+    return texts;
+}
+
+}
+
+class TestAppEarlierFiles : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup();
+
+    void projectKeepsTheDatabaseFolder_data();
+    void projectKeepsTheDatabaseFolder();
+    void textsAndDefaults_data();
+    void textsAndDefaults();
+    void settingsDialogShowsItsEditsWhole_data();
+    void settingsDialogShowsItsEditsWhole();
+
+private:
+    bool startProgram(Program program);
+    QString lastAsked() const;
+    earlier::SQLQueryTool* openTool(const QString& query);
+    void clickTable(earlier::SQLQueryTool* tool);
+    QString clipboardText() const;
+    SettingsScreen* openSettings();
+    // Save Project As to `name` (".lvproj" appended), then the file as read back.
+    bool saveProjectAs(Program program, const QString& name, ProjectFile& saved);
+
+    QTemporaryDir* m_dir = nullptr;
+    ScriptedPrompts* m_prompts = nullptr;
+    Lumivane* m_main = nullptr;
+    MainWindowFiles1018* m_files = nullptr;
+};
+
+void TestAppEarlierFiles::cleanup()
+{
+    if (m_main)
+        stop(m_main);
+    if (m_dir)
+        QCOMPARE(leaveFolder(m_dir, m_prompts), 0);
+}
+
+bool TestAppEarlierFiles::startProgram(Program program)
+{
+    install(program);
+    if (!m_dir)
+        enterFolder(m_dir, m_prompts);
+    m_main = start();
+    if (!QTest::qWaitForWindowExposed(m_main))
+        return false;
+    m_files = MainWindowFiles1018::of(*m_main);
+    return m_files != nullptr;
+}
+
+QString TestAppEarlierFiles::lastAsked() const
+{
+    if (m_prompts->asked.isEmpty())
+        return QString("<nothing asked>");
+    const ScriptedPrompts::Asked& asked = m_prompts->asked.last();
+    return asked.title + " | " + asked.text;
+}
+
+earlier::SQLQueryTool* TestAppEarlierFiles::openTool(const QString& query)
+{
+    return qobject_cast<earlier::SQLQueryTool*>(m_main->openSQLQueryTool(query, absolute("a.db")));
+}
+
+void TestAppEarlierFiles::clickTable(earlier::SQLQueryTool* tool)
+{
+    QWidget* button = tool->mainToolBar->widgetForAction(tool->actionTable);
+    QVERIFY(button && button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+QString TestAppEarlierFiles::clipboardText() const
+{
+    QStringList rows;
+    for (int row = 0; row < m_main->queryClipboard->count(); ++row)
+        rows << m_main->queryClipboard->item(row)->text();
+    return "clipboard [" + rows.join(" / ") + "]";
+}
+
+SettingsScreen* TestAppEarlierFiles::openSettings()
+{
+    m_main->actionEditSettings->trigger();
+    auto* dialog = m_main->findChild<SettingsScreen*>();
+    if (dialog && QTest::qWaitForWindowExposed(dialog))
+        return dialog;
+    return nullptr;
+}
+
+bool TestAppEarlierFiles::saveProjectAs(Program program, const QString& name, ProjectFile& saved)
+{
+    m_prompts->answerText(absolute(name));
+    m_main->actionSave_Project_As->trigger();
+    const StreamProfile streamProfile
+        = program == B1018 ? StreamProfile::build1018() : StreamProfile::build1012();
+    return StreamLayout::loadProjectFile(absolute(name + ".lvproj"), streamProfile,
+        standardWindowRecordCodecs(streamProfile), saved).ok();
+}
+
+// One row per earlier program.
+void TestAppEarlierFiles::projectKeepsTheDatabaseFolder_data()
+{
+    QTest::addColumn<int>("program");
+    QTest::newRow("1018") << int(B1018);
+    QTest::newRow("1012") << int(B1012);
+}
+
+void TestAppEarlierFiles::projectKeepsTheDatabaseFolder()
+{
+    QFETCH(int, program);
+    QVERIFY(startProgram(Program(program)));
+    QVERIFY(QDir().mkpath("first") && QDir().mkpath("second"));
+    QVERIFY(writeNumbers(absolute("first/a.db"), 5));
+    QVERIFY(writeNumbers(absolute("second/b.db"), 5));
+
+    // Two databases loaded through the action, the second unloaded again: the folder of the last
+    // one loaded stays, though the project no longer names that database.
+    for (const QString& name : { QString("first/a.db"), QString("second/b.db") }) {
+        m_prompts->answerText(absolute(name));
+        m_prompts->answerButton(QMessageBox::Ok); // "Loaded database"
+        m_main->actionLoad_Database->trigger();
+    }
+    QCOMPARE(m_prompts->asked.at(2).initial, absolute("first"));
+    m_main->unloadDatabase(absolute("second/b.db"));
+    ProjectFile saved;
+    QVERIFY(saveProjectAs(Program(program), "p", saved));
+    QCOMPARE(saved.databases, QStringList(absolute("first/a.db")));
+    QCOMPARE(saved.mostRecentDatabasePath, absolute("second"));
+
+    // Opened again, the project's folder is where Load Database starts, not that of the
+    // database the project loaded.
+    m_main->actionNew_Project->trigger();
+    m_prompts->answerText(absolute("p.lvproj"));
+    m_main->actionOpen_Project->trigger();
+    QCOMPARE(m_main->databases(), QStringList(absolute("first/a.db")));
+    m_prompts->answerText(QString(), false);
+    m_main->actionLoad_Database->trigger();
+    QCOMPARE(m_prompts->asked.last().kind, QString("open"));
+    QCOMPARE(m_prompts->asked.last().initial, absolute("second"));
+}
+
+// Each row one case: the program, what the user does and what is then seen.
+enum Case {
+    SaveLayoutFails,
+    SaveProjectFails,
+    OpenMissingProject,
+    LoadMissingLayout,
+    EmptyAppSettings,
+    AppSettingsWithBytesAfterTheFlag,
+    SixRecentProjects,
+    NegativeLayoutVersion,
+    NewProjectTitle,
+    TableWithoutResults,
+    TableWithMessagesTabCurrent,
+    RefusedLayoutRecordsItsFolder,
+    EmptyColorColumnRoundTrips,
+    TypedColorColumnSaved,
+    EmptiedColorColumnSaved,
+};
+
+void TestAppEarlierFiles::textsAndDefaults_data()
+{
+    QTest::addColumn<int>("program");
+    QTest::addColumn<int>("scenario");
+    // "%path" and "%cause" stand for the case's file and the file's own error text.
+    QTest::addColumn<QString>("expected");
+
+    const QString failedToOpen = "Error | Failed to open %path\n%cause";
+    for (Program program : { B1018, B1012 }) {
+        const char* name = program == B1018 ? "1018" : "1012";
+        QTest::addRow("%s save layout fails", name) << int(program) << int(SaveLayoutFails)
+                                                    << failedToOpen;
+        QTest::addRow("%s save project fails", name) << int(program) << int(SaveProjectFails)
+                                                     << failedToOpen;
+        QTest::addRow("%s open missing project", name) << int(program) << int(OpenMissingProject)
+                                                       << failedToOpen;
+        QTest::addRow("%s load missing layout", name) << int(program) << int(LoadMissingLayout)
+                                                      << failedToOpen;
+        QTest::addRow("%s empty AppSettings.dat", name) << int(program) << int(EmptyAppSettings)
+                                                        << "tips 0";
+        QTest::addRow("%s New Project title", name) << int(program) << int(NewProjectTitle)
+                                                    << "Lumivane";
+        QTest::addRow("%s refused layout records its folder", name)
+            << int(program) << int(RefusedLayoutRecordsItsFolder) << "%path";
+        QTest::addRow("%s empty colour column round-trips", name)
+            << int(program) << int(EmptyColorColumnRoundTrips) << "same bytes";
+        QTest::addRow("%s emptied colour column saved", name)
+            << int(program) << int(EmptiedColorColumnSaved) << "''";
+    }
+    QTest::newRow("1018 AppSettings.dat with bytes after the flag")
+        << int(B1018) << int(AppSettingsWithBytesAfterTheFlag) << "tips 0";
+    QTest::newRow("1018 six recent projects")
+        << int(B1018) << int(SixRecentProjects) << "/p/1,/p/2,/p/3,/p/4,/p/5,/p/6";
+    QTest::newRow("1012 negative layout version")
+        << int(B1012) << int(NegativeLayoutVersion) << "Layout Loaded | Loaded layout %path";
+    QTest::newRow("1018 Table without results")
+        << int(B1018) << int(TableWithoutResults)
+        << "No query to display | Type an SQL Query, or click the tree to the left | clipboard []";
+    QTest::newRow("1012 Table with Messages current")
+        << int(B1012) << int(TableWithMessagesTabCurrent)
+        << "Select a result tab | Multiple SQL query result tabs are active, but the messages tab "
+           "is selected. Choose the result tab you want to use. | clipboard [SELECT 2; / SELECT 1;]";
+    QTest::newRow("1012 typed colour column saved")
+        << int(B1012) << int(TypedColorColumnSaved) << "'Tint'";
+}
+
+void TestAppEarlierFiles::textsAndDefaults()
+{
+    QFETCH(int, program);
+    QFETCH(int, scenario);
+    QFETCH(QString, expected);
+    const Program build = Program(program);
+    enterFolder(m_dir, m_prompts);
+
+    // Files read at start are written before the main window exists.
+    if (scenario == EmptyAppSettings)
+        QVERIFY(writeBytes("AppSettings.dat", QByteArray("")));
+    if (scenario == AppSettingsWithBytesAfterTheFlag)
+        QVERIFY(writeBytes("AppSettings.dat", QByteArray("\x00\x07", 2)));
+    if (scenario == SixRecentProjects)
+        QVERIFY(writeBytes("RecentProjects.dat",
+            HandBytes().list({ "/p/1", "/p/2", "/p/3", "/p/4", "/p/5", "/p/6" }).data()));
+    QVERIFY(startProgram(build));
+    QVERIFY(writeNumbers(absolute("a.db"), 5));
+
+    QString path;
+    QString cause;
+    QString seen;
+    switch (Case(scenario)) {
+    case SaveLayoutFails:
+    case SaveProjectFails: {
+        // Into a folder that does not exist.
+        const bool layout = scenario == SaveLayoutFails;
+        if (layout)
+            m_main->createImageViewer();
+        path = absolute(layout ? "gone/l.lvt" : "gone/p.lvproj");
+        cause = fileError(path, QIODevice::WriteOnly);
+        m_prompts->answerText(absolute(layout ? "gone/l" : "gone/p"));
+        m_prompts->answerButton(QMessageBox::Ok);
+        (layout ? m_main->actionSave_Layout : m_main->actionSave_Project_As)->trigger();
+        seen = lastAsked();
+        break;
+    }
+    case OpenMissingProject:
+    case LoadMissingLayout:
+        path = absolute(scenario == OpenMissingProject ? "gone.lvproj" : "gone.lvt");
+        cause = fileError(path, QIODevice::ReadOnly);
+        m_prompts->answerText(path);
+        m_prompts->answerButton(QMessageBox::Ok);
+        (scenario == OpenMissingProject ? m_main->actionOpen_Project : m_main->actionLoad_Layout)
+            ->trigger();
+        seen = lastAsked();
+        break;
+    case EmptyAppSettings:
+    case AppSettingsWithBytesAfterTheFlag:
+        seen = "tips " + QString::number(m_main->showTipsOnStartup());
+        break;
+    case SixRecentProjects:
+        seen = menuTexts(m_main->menu_Recent_Projects).join(',');
+        QCOMPARE(m_files->recentProjects().join(','), seen);
+        break;
+    case NegativeLayoutVersion:
+        path = absolute("negative.lvt");
+        QVERIFY(writeBytes(path, HandBytes().i32(-7).i32(0).data()));
+        m_prompts->answerText(path);
+        m_prompts->answerButton(QMessageBox::Ok);
+        m_main->actionLoad_Layout->trigger();
+        seen = lastAsked();
+        break;
+    case NewProjectTitle:
+        m_main->setModified(false);
+        m_main->actionNew_Project->trigger();
+        seen = m_main->windowTitle();
+        break;
+    case TableWithoutResults: {
+        earlier::SQLQueryTool* tool = openTool(QString());
+        QVERIFY(tool);
+        QTest::keyClicks(tool->plainTextEdit, "SELECT 5;");
+        m_prompts->answerButton(QMessageBox::Ok);
+        clickTable(tool);
+        seen = lastAsked() + " | " + clipboardText();
+        break;
+    }
+    case TableWithMessagesTabCurrent: {
+        earlier::SQLQueryTool* tool = openTool("SELECT 1; SELECT 2;");
+        QVERIFY(tool);
+        QCOMPARE(tool->resultCount(), 2);
+        tool->tabWidget->setCurrentIndex(tool->resultCount());
+        QTest::keyClicks(tool->plainTextEdit, " SELECT 5;");
+        m_prompts->answerButton(QMessageBox::Ok);
+        const int windows = m_main->workspace()->windowList().size();
+        clickTable(tool);
+        QCOMPARE(m_main->workspace()->windowList().size(), windows);
+        seen = lastAsked() + " | " + clipboardText();
+        break;
+    }
+    case RefusedLayoutRecordsItsFolder: {
+        // Build 1018 refuses a newer version; build 1012, which compares none, a damaged file.
+        QVERIFY(QDir().mkpath("refused"));
+        const QByteArray bytes = build == B1018
+            ? HandBytes().str("Lumivane Beta 1").i32(1).i32(0).data()
+            : HandBytes().i32(0).i32(1).data();
+        QVERIFY(writeBytes(absolute("refused/r.lvt"), bytes));
+        m_prompts->answerText(absolute("refused/r.lvt"));
+        m_prompts->answerButton(QMessageBox::Ok);
+        m_main->actionLoad_Layout->trigger();
+        QCOMPARE(m_prompts->asked.last().title,
+            QString(build == B1018 ? "Cannot load layout" : "Error"));
+        path = absolute("refused");
+        seen = m_files->mostRecentLayoutPath();
+        // The next Load Layout starts there.
+        m_prompts->answerText(QString(), false);
+        m_main->actionLoad_Layout->trigger();
+        QCOMPARE(m_prompts->asked.last().initial, path);
+        break;
+    }
+    case EmptyColorColumnRoundTrips: {
+        const QByteArray original = handProject(build, QString(""));
+        QVERIFY(writeBytes(absolute("empty.lvproj"), original));
+        m_prompts->answerText(absolute("empty.lvproj"));
+        m_main->actionOpen_Project->trigger();
+        m_main->actionSave_Project->trigger();
+        const int length = handSettings(QString("")).size();
+        seen = settingsBytesOf(fileBytes(absolute("empty.lvproj")), build, length)
+                == settingsBytesOf(original, build, length)
+            ? "same bytes"
+            : "changed";
+        break;
+    }
+    case TypedColorColumnSaved:
+    case EmptiedColorColumnSaved: {
+        SettingsScreen* dialog = openSettings();
+        QVERIFY(dialog);
+        QPointer<SettingsScreen> guard(dialog);
+        QVERIFY(dialog->defaultColorLineEdit);
+        QCOMPARE(dialog->defaultColorLineEdit->text(), QString("Color"));
+        dialog->defaultColorLineEdit->setFocus();
+        QTest::keyClick(dialog->defaultColorLineEdit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(dialog->defaultColorLineEdit, Qt::Key_Delete);
+        if (scenario == TypedColorColumnSaved)
+            QTest::keyClicks(dialog->defaultColorLineEdit, "Tint");
+        QTest::mouseClick(dialog->buttonBox->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        QTRY_VERIFY(guard.isNull());
+        ProjectFile saved;
+        QVERIFY(saveProjectAs(build, "typed", saved));
+        seen = saved.settings.defaultColorColumn.isNull()
+            ? QString("null")
+            : "'" + saved.settings.defaultColorColumn + "'";
+        break;
+    }
+    }
+    expected.replace("%path", path).replace("%cause", cause);
+    QCOMPARE(seen, expected);
+}
+
+void TestAppEarlierFiles::settingsDialogShowsItsEditsWhole_data()
+{
+    projectKeepsTheDatabaseFolder_data();
+}
+
+void TestAppEarlierFiles::settingsDialogShowsItsEditsWhole()
+{
+    QFETCH(int, program);
+    QVERIFY(startProgram(Program(program)));
+    // Lists longer than their edits are tall.
+    ProjectSettings settings = m_main->settings();
+    for (int i = 0; i < 12; ++i)
+        settings.columnLists[ProjectSettings::X] << QString("X%1").arg(i);
+    settings.columnLists[ProjectSettings::Time] << settings.columnLists[ProjectSettings::X];
+    m_main->setSettings(settings);
+
+    SettingsScreen* dialog = openSettings();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->size(), QSize(684, 510));
+    QVERIFY(!dialog->defaultColorColumnPlainTextEdit);
+    QVERIFY(!dialog->findChild<QPlainTextEdit*>("defaultColorColumnPlainTextEdit"));
+    QVERIFY(dialog->defaultColorLineEdit->isVisible());
+    QCOMPARE(dialog->defaultColorLineEdit->text(), QString("Color"));
+
+    const QList<QPlainTextEdit*> lists = dialog->findChildren<QPlainTextEdit*>();
+    QCOMPARE(lists.size(), 5);
+    for (QPlainTextEdit* edit : lists) {
+        QVERIFY2(edit->isVisible(), qPrintable(edit->objectName()));
+        QVERIFY2(TestSupport::topShownLine(edit).startsWith("0: "), qPrintable(edit->objectName()));
+        QCOMPARE(edit->verticalScrollBar()->value(), 0);
+    }
+    QVERIFY(dialog->defaultXColumnsTextEdit->verticalScrollBar()->maximum() > 0);
+    QCOMPARE(TestSupport::topShownLine(dialog->defaultXColumnsTextEdit), QString("0: PositionX"));
+    QCOMPARE(TestSupport::topShownLine(dialog->defaultYColumnsTextEdit), QString("0: PositionY"));
+
+    // Every control lies inside the dialog and is shown.
+    for (QWidget* child : dialog->findChildren<QWidget*>()) {
+        if (child->parentWidget() != dialog)
+            continue;
+        QVERIFY2(child->isVisible(), qPrintable(child->objectName()));
+        QVERIFY2(dialog->rect().contains(child->geometry()), qPrintable(child->objectName()));
+    }
+    const QString shots = qEnvironmentVariable("LV_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+        const QString name = QString("settings-%1").arg(program == B1018 ? "1018" : "1012");
+        dialog->grab().save(QDir(shots).filePath(name + ".png"));
+        QProcess::execute("import",
+            { "-window", "root", QDir(shots).filePath(name + "-screen.png") });
+    }
+    dialog->close();
+}
+
+LV_TEST_MAIN(TestAppEarlierFiles)
+
+#include "test_app_earlierfiles.moc"
