@@ -1,0 +1,39 @@
+#include "widgets/DockScrollArea.h"
+
+#include <QEvent>
+#include <QScrollBar>
+
+DockScrollArea::DockScrollArea(QWidget* contents, QWidget* parent)
+    : QScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setWidget(contents);
+    // Contents that grow (a new tab, a wider page) make the dock ask for more.
+    contents->installEventFilter(this);
+}
+
+QSize DockScrollArea::sizeHint() const
+{
+    // QScrollArea caps its hint at a few dozen lines of text; a dock wants all of its contents.
+    const int frame = 2 * frameWidth();
+    const QSize contents = widget() ? widget()->sizeHint().expandedTo(widget()->minimumSizeHint())
+                                    : QSize(0, 0);
+    return contents + QSize(frame, frame);
+}
+
+QSize DockScrollArea::minimumSizeHint() const
+{
+    const int frame = 2 * frameWidth();
+    const int width = widget() ? widget()->minimumSizeHint().width() : 0;
+    return QSize(width + verticalScrollBar()->sizeHint().width() + frame,
+        QScrollArea::minimumSizeHint().height());
+}
+
+bool DockScrollArea::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == widget() && event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
+}
