@@ -73,6 +73,7 @@ void TestAppPlotWindowFit::opensWhole()
     QCOMPARE(windows.size(), before + 1);
     auto* window = qobject_cast<QMainWindow*>(windows.last());
     QVERIFY(window);
+    PlotWindowFit::screenshot(QString("lumivane-build-") + QTest::currentDataTag());
     const QStringList problems = PlotWindowFit::problems(m_main, window);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
 }

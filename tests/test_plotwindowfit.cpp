@@ -11,7 +11,6 @@
 #include "views/query/QueryInputTab.h"
 #include "views/query/SQLQueryTool.h"
 #include "views/scatter3d/ScatterPlotWindow.h"
-#include "widgets/StartupTips.h"
 
 #include <QCheckBox>
 #include <QDockWidget>
@@ -42,15 +41,9 @@ void TestPlotWindowFit::init()
 {
     m_workDir = TestSupport::enterFreshWorkingDirectory();
     m_prompts = new ScriptedPrompts;
-    m_main = new Lumivane;
-    g_mainWindow = m_main;
-    WindowHost::setInstance(m_main);
-    for (StartupTips* tips : m_main->findChildren<StartupTips*>())
-        delete tips;
     // The main window keeps the size of its form.
-    m_main->show();
+    m_main = MainWindowFixture::start();
     QVERIFY(QTest::qWaitForWindowExposed(m_main));
-    m_main->activateWindow();
     m_database = m_workDir->filePath("run.sqlite");
     QVERIFY(TestSupport::writeLoggerDatabase(m_database, 40));
     QVERIFY(m_main->loadDatabase(m_database));
@@ -107,6 +100,7 @@ void TestPlotWindowFit::opensWhole()
     QFETCH(QString, action);
     QMainWindow* window = openAs(action);
     QVERIFY(window);
+    PlotWindowFit::screenshot(QString("lumivane-") + QTest::currentDataTag());
     verifyWhole(window);
     // The window asks for the room its contents need, not more than the workspace has.
     QWidget* frame = Workspace::frameOf(window);

@@ -5,9 +5,12 @@
 // Header only: the tests of every program use it.
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
 #include <QDockWidget>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStringList>
 #include <QTabBar>
@@ -53,6 +56,16 @@ inline void settle()
         QCoreApplication::processEvents();
         QTest::qWait(20);
     }
+}
+
+// With LV_SCREENSHOT_DIR set, the whole screen as `name`.png there, for a person to look at.
+inline void screenshot(const QString& name)
+{
+    const QString dir = QString::fromLocal8Bit(qgetenv("LV_SCREENSHOT_DIR"));
+    if (dir.isEmpty() || !QGuiApplication::primaryScreen())
+        return;
+    QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QDir(dir).filePath(QString(name).replace(' ', '_') + ".png"));
 }
 
 // An empty list when the window opened whole; otherwise what is wrong, one entry a fault.
