@@ -15,4 +15,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QSize contentsMinimum() const;
 };
