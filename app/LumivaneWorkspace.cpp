@@ -74,7 +74,8 @@ void fitMainWindowToContents(QMainWindow* window, QWidget* frame)
     const int separator = window->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent,
         nullptr, window);
 
-    const QList<QDockWidget*> allDocks = window->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    const QList<QDockWidget*> allDocks
+        = window->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly);
     // Controls that changed since the docks were last laid out (a combo box filled, a page
     // shown) have told only their parents so far; every cached hint is asked again.
     for (QDockWidget* dock : allDocks) {

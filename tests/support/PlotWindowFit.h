@@ -27,8 +27,9 @@ namespace PlotWindowFit {
 
 inline QString describe(const QWidget* widget)
 {
-    const QString name = widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
-                                                        : widget->objectName();
+    const QString name = widget->objectName().isEmpty()
+        ? QString::fromLatin1(widget->metaObject()->className())
+        : widget->objectName();
     if (auto* button = qobject_cast<const QAbstractButton*>(widget))
         return name + " \"" + button->text() + "\"";
     return name;
@@ -106,7 +107,9 @@ inline QStringList problems(QWidget* mainWindow, QMainWindow* window, QWidget* p
                 || (button && !ownButton);
             if (shortened && control->width() < control->sizeHint().width())
                 found << QString("%1 is %2 wide of the %3 it needs")
-                             .arg(describe(control)).arg(control->width()).arg(control->sizeHint().width());
+                             .arg(describe(control))
+                             .arg(control->width())
+                             .arg(control->sizeHint().width());
         }
     }
 
