@@ -1,12 +1,14 @@
 #pragma once
 // Checks that a plot window in the workspace opened whole: its frame inside the main window,
 // no scroll bar in its docks, every control of its docks inside the window at the width it
-// asks for (buttons not cut, combo boxes and page tabs not shortened), and a square plot area.
+// asks for (buttons not cut, combo boxes and page tabs not shortened), no dock titled like the
+// group box it holds, and a square plot area.
 // Header only: the tests of every program use it.
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMdiSubWindow>
@@ -91,6 +93,11 @@ inline QStringList problems(QWidget* mainWindow, QMainWindow* window, QWidget* p
         for (QScrollBar* bar : dock->findChildren<QScrollBar*>()) {
             if (bar->isVisible())
                 found << dock->objectName() + " shows a scroll bar";
+        }
+        // The group boxes name the docks; a dock title over them would say it twice.
+        for (QGroupBox* group : dock->findChildren<QGroupBox*>()) {
+            if (!dock->windowTitle().isEmpty() && dock->windowTitle() == group->title())
+                found << dock->objectName() + " repeats the title \"" + group->title() + "\"";
         }
         const QRect dockInWindow(dock->mapTo(window, QPoint()), dock->size());
         for (QWidget* control : dock->findChildren<QWidget*>()) {
