@@ -5,13 +5,127 @@
 #include "core/ColumnClassifier.h"
 #include "core/Workspace.h"
 
+#include <QDockWidget>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMap>
 #include <QMdiSubWindow>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
 
 namespace {
 QString titleBase(const QString& title)
 {
     const int colon = title.indexOf(QLatin1Char(':'));
     return colon == -1 ? title : title.left(colon);
+}
+
+// Lays out the frame and the window inside it now, so that their children's sizes can be read.
+void settleLayouts(QWidget* window, QWidget* frame)
+{
+    // A layout that is still active would not run again for a size set from outside.
+    for (QWidget* widget : { frame, window }) {
+        if (QLayout* layout = widget->layout()) {
+            layout->invalidate();
+            layout->activate();
+        }
+    }
+}
+
+bool isSideArea(Qt::DockWidgetArea area)
+{
+    return area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea;
+}
+
+// The room a main window's menu, tool and status bars take around its central widget and docks.
+QSize barsAround(QMainWindow* window)
+{
+    QSize bars(0, 0);
+    QWidget* menu = window->menuWidget();
+    if (menu && menu->isVisibleTo(window))
+        bars.rheight() += menu->sizeHint().height();
+    QMap<Qt::ToolBarArea, int> thickness;
+    for (QToolBar* bar : window->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!bar->isVisibleTo(window) || bar->isFloating())
+            continue;
+        const Qt::ToolBarArea area = window->toolBarArea(bar);
+        const bool across = area == Qt::TopToolBarArea || area == Qt::BottomToolBarArea;
+        thickness[area] = qMax(thickness.value(area),
+            across ? bar->sizeHint().height() : bar->sizeHint().width());
+    }
+    bars.rheight() += thickness.value(Qt::TopToolBarArea) + thickness.value(Qt::BottomToolBarArea);
+    bars.rwidth() += thickness.value(Qt::LeftToolBarArea) + thickness.value(Qt::RightToolBarArea);
+    auto* status = window->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
+    if (status && status->isVisibleTo(window))
+        bars.rheight() += status->sizeHint().height();
+    return bars;
+}
+
+// Sizes a main window (through its frame) to what its contents ask for: the central widget its
+// size hint, each visible side dock the width and height its controls need, the docks of one
+// area one above the other, and its bars around them.
+void fitMainWindowToContents(QMainWindow* window, QWidget* frame)
+{
+    settleLayouts(window, frame);
+    QWidget* central = window->centralWidget();
+    if (!central)
+        return;
+    const int separator = window->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent,
+        nullptr, window);
+
+    const QList<QDockWidget*> allDocks
+        = window->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    // Controls that changed since the docks were last laid out (a combo box filled, a page
+    // shown) have told only their parents so far; every cached hint is asked again.
+    for (QDockWidget* dock : allDocks) {
+        for (QLayout* layout : dock->findChildren<QLayout*>())
+            layout->invalidate();
+        for (QWidget* widget : dock->findChildren<QWidget*>())
+            widget->updateGeometry();
+    }
+
+    QMap<Qt::DockWidgetArea, QList<QDockWidget*>> docksByArea;
+    for (QDockWidget* dock : allDocks) {
+        const Qt::DockWidgetArea area = window->dockWidgetArea(dock);
+        if (dock->isVisibleTo(window) && !dock->isFloating() && isSideArea(area))
+            docksByArea[area].append(dock);
+    }
+
+    // A central widget that asks for nothing (an OpenGL view) keeps a pixel, so that the
+    // layout places it and its size can be read for squaring.
+    const QSize centralHint = central->sizeHint().expandedTo(central->minimumSizeHint())
+                                  .expandedTo(QSize(1, 1));
+    int rowWidth = centralHint.width();
+    int rowHeight = centralHint.height();
+    QMap<Qt::DockWidgetArea, int> areaWidths;
+    for (auto it = docksByArea.cbegin(); it != docksByArea.cend(); ++it) {
+        int width = 0;
+        int height = -separator;
+        for (QDockWidget* dock : it.value()) {
+            const QSize hint = dock->sizeHint().expandedTo(dock->minimumSizeHint());
+            width = qMax(width, hint.width());
+            height += hint.height() + separator;
+        }
+        areaWidths[it.key()] = width;
+        rowWidth += width + separator;
+        rowHeight = qMax(rowHeight, height);
+    }
+
+    const QSize size = (barsAround(window) + QSize(rowWidth, rowHeight))
+                           .expandedTo(window->minimumSizeHint());
+    frame->resize(frame->size() + size - window->size());
+    settleLayouts(window, frame);
+    for (auto it = docksByArea.cbegin(); it != docksByArea.cend(); ++it) {
+        QList<int> widths;
+        QList<int> heights;
+        for (QDockWidget* dock : it.value()) {
+            widths.append(areaWidths.value(it.key()));
+            heights.append(dock->sizeHint().height());
+        }
+        window->resizeDocks(it.value(), widths, Qt::Horizontal);
+        window->resizeDocks(it.value(), heights, Qt::Vertical);
+    }
 }
 }
 
@@ -91,7 +205,12 @@ void fitWindowToWorkspace(QWidget* window, QWidget* plotWidget)
     if (!frame)
         frame = window;
 
-    frame->adjustSize();
+    auto* mainWindow = qobject_cast<QMainWindow*>(window);
+    if (mainWindow)
+        fitMainWindowToContents(mainWindow, frame);
+    else
+        frame->adjustSize();
+    settleLayouts(window, frame);
     const int w = plotWidget->width();
     const int h = plotWidget->height();
     if (h < w)
@@ -102,7 +221,8 @@ void fitWindowToWorkspace(QWidget* window, QWidget* plotWidget)
     if (!g_mainWindow)
         return;
     // A frame in the workspace is kept inside the workspace's visible area (the main window's
-    // bars and docks take the rest of the main window), shrunk to it where it is larger.
+    // bars and docks take the rest of the main window), shrunk to it where it is larger: then
+    // its docks scroll.
     QWidget* area = frame != window ? frame->parentWidget() : nullptr;
     const int areaWidth = area ? area->width() : g_mainWindow->width();
     // Without a workspace, room is left below the window for the main window's own bars.
@@ -117,6 +237,8 @@ void fitWindowToWorkspace(QWidget* window, QWidget* plotWidget)
     if (y + frameSize.height() > areaHeight)
         y = qMax(0, areaHeight - frameSize.height());
     frame->move(x, y);
+    if (mainWindow)
+        settleLayouts(window, frame);
 }
 
 void Lumivane::fitWindowToWorkspace(QWidget* window, QWidget* plotWidget)

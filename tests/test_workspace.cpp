@@ -6,9 +6,13 @@
 #include "builds/newest/PieWindow.h"
 #include "views/query/SQLQueryTool.h"
 #include "builds/newest/TableWindow.h"
+#include "widgets/DockScrollArea.h"
 
 #include <QBuffer>
 #include <QComboBox>
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QScrollBar>
 #include <QGLWidget>
 #include <QGuiApplication>
 #include <QScreen>
@@ -75,6 +79,8 @@ private slots:
     void fitKeepsTheFrameInsideTheMainWindow_data();
     void fitKeepsTheFrameInsideTheMainWindow();
     void fitIgnoresHiddenWindows();
+    void fitGivesDocksTheirControls_data();
+    void fitGivesDocksTheirControls();
     void classifyColumns_data();
     void classifyColumns();
     void firstMatchingColumn_data();
@@ -363,6 +369,49 @@ void TestWorkspace::fitIgnoresHiddenWindows()
     QVERIFY(QTest::qWaitForWindowExposed(loose.data()));
     fitWindowToWorkspace(loose.data(), loosePlot);
     QCOMPARE(loosePlot->size(), QSize(300, 300));
+}
+
+void TestWorkspace::fitGivesDocksTheirControls_data()
+{
+    QTest::addColumn<QSize>("mainSize");
+    QTest::addColumn<bool>("room");
+    QTest::newRow("room for the dock") << QSize(1000, 700) << true;
+    QTest::newRow("workspace too small") << QSize(600, 380) << false;
+}
+
+void TestWorkspace::fitGivesDocksTheirControls()
+{
+    QFETCH(QSize, mainSize);
+    QFETCH(bool, room);
+    m_main->resize(mainSize);
+    auto* window = new QMainWindow;
+    PlotArea* plot = new PlotArea(QSize(200, 150));
+    window->setCentralWidget(plot);
+    auto* controls = new QWidget;
+    controls->setMinimumSize(300, 420);
+    auto* dock = new QDockWidget(window);
+    auto* scroll = new DockScrollArea(controls, dock);
+    dock->setWidget(scroll);
+    window->addDockWidget(Qt::RightDockWidgetArea, dock);
+    window->resize(250, 200);
+    m_main->addWorkspaceWindow(window);
+    QMdiSubWindow* frame = Workspace::frameOf(window);
+    QVERIFY(QTest::qWaitForWindowExposed(frame));
+
+    fitWindowToWorkspace(window, plot);
+    QCoreApplication::processEvents();
+    const QRect area = frame->parentWidget()->rect();
+    QVERIFY(area.contains(frame->geometry()));
+    // A cramped window scrolls its dock vertically, never cutting the controls' width.
+    QCOMPARE(scroll->verticalScrollBar()->isVisible(), !room);
+    QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+    QVERIFY(controls->width() >= 300);
+    if (room) {
+        QVERIFY(controls->height() >= 420);
+        QCOMPARE(plot->width(), plot->height());
+    } else {
+        QCOMPARE(frame->height(), area.height());
+    }
 }
 
 void TestWorkspace::classifyColumns_data()

@@ -25,7 +25,7 @@ inline Lumivane* start()
     for (StartupTips* tips : main->findChildren<StartupTips*>())
         delete tips;
     main->show();
-    QTest::qWaitForWindowExposed(main); // callers verify it
+    (void)QTest::qWaitForWindowExposed(main); // callers verify it
     main->activateWindow();
     FakeSaveableWindow::registerCreator([main](QWidget* w) { main->addWorkspaceWindow(w); });
     return main;

@@ -13,6 +13,8 @@
 #include "views/plot2d/QwtSymbolCurve.h"
 #include "views/plot2d/QwtWindowTab.h"
 #include "views/plot2d/Zoomer.h"
+#include "widgets/DockScrollArea.h"
+#include "widgets/FitWhenShown.h"
 #include "widgets/QtColorComboBox.h"
 
 #include <QAction>
@@ -27,8 +29,6 @@
 #include <QMdiSubWindow>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QStyle>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -86,20 +86,6 @@ QSpinBox* tickSpinBox(QWidget* parent, const char* name, int value, const char* 
     return box;
 }
 
-// Dock contents scroll rather than squeeze their controls or force the window taller than the
-// workspace.
-QScrollArea* scrolling(QWidget* contents)
-{
-    auto* area = new QScrollArea;
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidgetResizable(true);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    area->setWidget(contents);
-    area->setMinimumWidth(contents->minimumSizeHint().width()
-        + area->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
-    return area;
-}
-
 QToolButton* clearButton(QWidget* parent, const char* name)
 {
     auto* button = named<QToolButton>(parent, name);
@@ -133,20 +119,6 @@ QwtWindow::~QwtWindow()
 QSize QwtWindow::sizeHint() const
 {
     return testAttribute(Qt::WA_Resized) ? size() : QSize(1012, 824);
-}
-
-void QwtWindow::showEvent(QShowEvent* event)
-{
-    QMainWindow::showEvent(event);
-    // Made before it was in the workspace, the window could not fit itself there; the first
-    // time it shows, once its layout has settled, it does, unless a saved geometry came first.
-    if (!m_fittedOnce && m_plot) {
-        m_fittedOnce = true;
-        QTimer::singleShot(0, this, [this]() {
-            if (!m_geometryRestored)
-                fitToWorkspace();
-        });
-    }
 }
 
 void QwtWindow::setupForm()
@@ -200,12 +172,11 @@ void QwtWindow::setupForm()
     groupLayout->addWidget(tabWidget);
     groupLayout->addWidget(addPlotPushButton);
     pointsLayout->addWidget(groupBox_2);
-    m_pointsScroll = scrolling(pointsContents);
-    dockWidget->setWidget(m_pointsScroll);
+    dockWidget->setWidget(new DockScrollArea(pointsContents));
     addDockWidget(Qt::RightDockWidgetArea, dockWidget);
 
     dockWidget_2 = named<QDockWidget>(this, "dockWidget_2");
-    dockWidget_2->setWidget(scrolling(graphPropertiesWidget()));
+    dockWidget_2->setWidget(new DockScrollArea(graphPropertiesWidget()));
     addDockWidget(Qt::RightDockWidgetArea, dockWidget_2);
 
     connect(actionPoints, &QAction::toggled, dockWidget, &QWidget::setVisible);
@@ -375,11 +346,11 @@ void QwtWindow::initialize(const QStringList& queries, const QStringList& databa
     replot();
     if (m_zoomer)
         m_zoomer->setZoomBase(false);
-    // The plot gets about 512 pixels beside the "Points" dock, which is as wide as its form.
-    const int dockWidth = m_pointsScroll->widget()->sizeHint().width()
-        + m_pointsScroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
-    resizeDocks({ dockWidget, dockWidget_2 }, { dockWidth, dockWidth }, Qt::Horizontal);
-    resize(512 + dockWidth, 512);
+    resize(512, 512);
+    new FitWhenShown(this, [this]() {
+        if (!m_geometryRestored)
+            fitToWorkspace();
+    });
     // A window about to enter the workspace is shown there; showing it now would flash it up
     // as a separate top-level window first.
     if (!parentWidget() || Workspace::frameOf(this))
@@ -390,7 +361,7 @@ void QwtWindow::initialize(const QStringList& queries, const QStringList& databa
 void QwtWindow::fitToWorkspace()
 {
     if (WindowHost* host = WindowHost::instance())
-        host->fitWindowToWorkspace(this, m_plot);
+        host->fitWindowToWorkspace(this, m_plot->canvas()); // the area the curves are drawn in
 }
 
 void QwtWindow::fillScaleComboBoxes()
@@ -461,6 +432,8 @@ QwtWindowTab* QwtWindow::createTab(const QString& query, const QString& database
     }
     tab->attachItemsForPage();
     tab->setAttribute(Qt::WA_DeleteOnClose);
+    // The dock is made as wide as the tab's pages ask, every page name in full.
+    tab->tabWidget->setUsesScrollButtons(false);
     layout->addWidget(tab);
     // A page that is not current is never shown, so its layouts would never run: its tab kept
     // a made-up geometry, which a saved state then held. Active layouts follow the page's size.
@@ -468,8 +441,6 @@ QwtWindowTab* QwtWindow::createTab(const QString& query, const QString& database
     tab->layout()->activate();
     // At least the form's height, and never less than the tab's controls need.
     m_pointsGroup->setMinimumHeight(qMax(375, m_pointsGroup->layout()->minimumSize().height()));
-    m_pointsScroll->setMinimumWidth(m_pointsScroll->widget()->minimumSizeHint().width()
-        + m_pointsScroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     QtColorComboBox* colors = tab->colorComboBox;
     if (colors->count() > 2) {
         colors->setCurrentIndex(tabWidget->indexOf(page) % (colors->count() - 1));

@@ -20,7 +20,6 @@ class QDoubleSpinBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
-class QScrollArea;
 class QSpinBox;
 class QTabWidget;
 class QToolBar;
@@ -190,7 +189,6 @@ public slots:
     void cloneCurrentTab();
 
 protected:
-    void showEvent(QShowEvent* event) override;
     // The rows every new tab reads, when the window holds one result for all its tabs; null:
     // each tab owns a result of its own.
     virtual AnimatedRowSet* sharedTabRows() { return nullptr; }
@@ -224,9 +222,7 @@ private:
     QwtLegend* m_legend = nullptr;
     Zoomer* m_zoomer = nullptr;
     bool m_replotPending = false;
-    bool m_fittedOnce = false;
     bool m_geometryRestored = false;
     QGroupBox* m_pointsGroup = nullptr;
-    QScrollArea* m_pointsScroll = nullptr;
     int m_replotCount = 0;
 };

@@ -5,6 +5,8 @@
 #include "core/Workspace.h"
 #include "views/scatter3d/ScatterPlotPointTab.h"
 #include "views/scatter3d/ScatterPlotWidget.h"
+#include "widgets/DockScrollArea.h"
+#include "widgets/FitWhenShown.h"
 #include "widgets/QtColorComboBox.h"
 
 #include <QAction>
@@ -20,8 +22,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -44,30 +44,14 @@ QString firstImageIn(const QString& folder)
     return entries.isEmpty() ? QString() : entries.first().absoluteFilePath();
 }
 
-// Scrolls vertically only, and is as wide as what it holds wants to be.
-class DockScrollArea : public QScrollArea
+// The docks carry no title of their own: the group boxes they hold name them.
+QDockWidget* makeDock(QMainWindow* window, const char* name, QWidget* content)
 {
-public:
-    using QScrollArea::QScrollArea;
-    QSize minimumSizeHint() const override
-    {
-        const int width = widget() ? widget()->sizeHint().width() : 0;
-        return QSize(width + verticalScrollBar()->sizeHint().width() + 2, QScrollArea::minimumSizeHint().height());
-    }
-};
-
-QDockWidget* makeDock(QMainWindow* window, const char* name, const QString& title, QWidget* content)
-{
-    auto* dock = new QDockWidget(title, window);
+    auto* dock = new QDockWidget(window);
     dock->setObjectName(name);
     // A small window scrolls its docks instead of stacking them over each other or cutting
     // their controls off.
-    auto* scroll = new DockScrollArea(dock);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(content);
-    dock->setWidget(scroll);
+    dock->setWidget(new DockScrollArea(content, dock));
     window->addDockWidget(Qt::RightDockWidgetArea, dock);
     return dock;
 }
@@ -160,7 +144,7 @@ void ScatterPlotWindow::setupForm()
     addPlotPushButton->setToolTip(tr("Add new plot input source"));
     pointsLayout->addWidget(pointTabWidget);
     pointsLayout->addWidget(addPlotPushButton);
-    dockWidget = makeDock(this, "dockWidget", tr("Points"), pointsContent);
+    dockWidget = makeDock(this, "dockWidget", pointsContent);
 
     // Background dock.
     auto* groupBox_2 = new QGroupBox(tr("Background"));
@@ -178,7 +162,7 @@ void ScatterPlotWindow::setupForm()
     backgroundLayout->addWidget(backgroundButton);
     backgroundLayout->addWidget(clearBackgroundButton);
     backgroundLayout->addWidget(backgroundColorCombobox);
-    dockWidget_background = makeDock(this, "dockWidget_background", tr("Background"), groupBox_2);
+    dockWidget_background = makeDock(this, "dockWidget_background", groupBox_2);
 
     // Planes dock.
     auto* groupBox_3 = new QGroupBox(tr("Planes"));
@@ -198,7 +182,7 @@ void ScatterPlotWindow::setupForm()
     planesLayout->addWidget(showPlanesCheckBox, 0, 0, 1, 2);
     planesLayout->addWidget(label_9, 1, 0);
     planesLayout->addWidget(ticksPerPlaneSpinbox, 1, 1);
-    dockWidget_Planes = makeDock(this, "dockWidget_Planes", tr("Planes"), groupBox_3);
+    dockWidget_Planes = makeDock(this, "dockWidget_Planes", groupBox_3);
 
     // Camera dock.
     auto* groupBox_4 = new QGroupBox(tr("Camera Default Orientation"));
@@ -242,7 +226,7 @@ void ScatterPlotWindow::setupForm()
     cameraLayout->addWidget(label_5, 4, 0);
     cameraLayout->addWidget(userDefinedCameraAngleSpinbox, 4, 1);
     cameraLayout->addWidget(saveAngleButton, 5, 0, 1, 2);
-    dockWidget_Camera = makeDock(this, "dockWidget_Camera", tr("Camera"), groupBox_4);
+    dockWidget_Camera = makeDock(this, "dockWidget_Camera", groupBox_4);
 
     connect(actionPoints, &QAction::toggled, dockWidget, &QWidget::setVisible);
     connect(actionBackground, &QAction::toggled, dockWidget_background, &QWidget::setVisible);
@@ -303,6 +287,10 @@ void ScatterPlotWindow::initialize(const QStringList& queries, const QStringList
         }
     }
     resize(512, 512);
+    new FitWhenShown(this, [this]() {
+        if (!m_geometryRestored)
+            fitToWorkspace();
+    });
     // A window about to enter the workspace is shown there.
     if (!parentWidget() || Workspace::frameOf(this))
         show();
@@ -321,6 +309,8 @@ ScatterPlotPointTab* ScatterPlotWindow::createTab(const QString& query, const QS
     auto* tab = new ScatterPlotPointTab(page, Qt::WindowFlags(), this, query, databaseName,
         sharedTabRows());
     tab->setAttribute(Qt::WA_DeleteOnClose);
+    // The dock is made as wide as the tab's pages ask, every page name in full.
+    tab->tabWidget->setUsesScrollButtons(false);
     layout->addWidget(tab);
     // A page that is not current is never shown, so its layout would never run: the tab would
     // keep a made-up geometry, which a saved state then held.
@@ -527,6 +517,7 @@ void ScatterPlotWindow::applyState(const ScatterPlotWindowState& state)
     setUpdatesEnabled(false);
     if (!state.geometry.geometry.isEmpty() || !state.geometry.dockState.isEmpty())
         applyGeometry(this, state.geometry);
+    m_geometryRestored = m_geometryRestored || !state.geometry.geometry.isEmpty();
     removeAllTabs();
     if (scatterPlotWidgetLayout->indexOf(m_widget) < 0)
         scatterPlotWidgetLayout->addWidget(m_widget);

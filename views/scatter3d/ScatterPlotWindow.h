@@ -131,6 +131,8 @@ private:
     ScatterPlotWidget* m_widget = nullptr;
     int m_tabCounter = 2;
     bool m_controlsConnected = false;
+    // A window that took a saved geometry keeps it when it first shows.
+    bool m_geometryRestored = false;
 };
 
 // Colour combo state helpers shared by the tab and the window.
