@@ -170,8 +170,9 @@ public:
         SingleDatabaseQueryTool::Origin origin);
     void runPredefinedQuery(const QString& query);
 
-    // --- Image viewer factory: an empty viewer, already in the workspace and numbered ---
-    ImageViewer* createImageViewer();
+    // --- Image viewer factory: an empty viewer, already in the workspace, titled by the base,
+    // a colon and the next number ---
+    ImageViewer* createImageViewer(const QString& titleBase = QStringLiteral("Image Viewer"));
 
     // --- Colour boxes: appends the 17 standard colours and shows "More..." ---
     static void populateColorComboBox(QtColorComboBox* box);

@@ -2,11 +2,11 @@
 
 #include "views/image/ImageViewer.h"
 
-ImageViewer* Lumivane::createImageViewer()
+ImageViewer* Lumivane::createImageViewer(const QString& titleBase)
 {
     auto* viewer = new ImageViewer(this);
     addWorkspaceWindow(viewer);
-    setNumberedWindowTitle(viewer, "Image Viewer", QString());
+    setNumberedWindowTitle(viewer, titleBase, QString());
     return viewer;
 }
 

@@ -61,7 +61,8 @@ void AnimatedRowSet::loadTickDefinition(StateReader& document)
 
 QString AnimatedRowSet::queryText() const
 {
-    return m_model.query().lastQuery();
+    const QString ran = m_model.query().lastQuery();
+    return ran.isEmpty() ? m_queryNotRun : ran;
 }
 
 bool AnimatedRowSet::valueAt(int row, int column, double& value) const

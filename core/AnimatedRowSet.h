@@ -81,6 +81,9 @@ protected:
     // Fetching more rows does not change the result, so read-only callers may fetch.
     mutable QSqlQueryModelFetchAll m_model;
     QString m_databaseName;
+    // A query the row set was given but could not run (its database did not open): queryText()
+    // gives it back while the model holds no query, so that the window shows and saves it.
+    QString m_queryNotRun;
 
 private:
     static AnimatedRowSet* s_firstRegistered;

@@ -76,6 +76,12 @@ struct BuildProfile
     bool plotTabNameEdit = true;
     bool pointDepthSorting = true;
     bool heatMapColorTextures = true;
+    // The 3D view's perspective: its near and far planes as multiples of the camera distance.
+    double scatterNearPlaneFactor = 0.001;
+    double scatterFarPlaneFactor = 1000.0;
+    // A 3D view of no size is still drawn, only without its projection; off: its repaint stops
+    // once the view is cleared.
+    bool scatterDrawsEmptyView = false;
     // The earlier programs' heat map (the newest program draws its own).
     ShaderHeatMapProfile shaderHeatMap;
     // SQL Query opens its tool on the first loaded database, and a predefined query on the

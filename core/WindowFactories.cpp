@@ -16,6 +16,12 @@ QHash<int, Entry>& registry()
 }
 }
 
+QString WindowSeed::titleBaseOf(const QString& savedTitle)
+{
+    const int colon = savedTitle.indexOf(QLatin1Char(':'));
+    return savedTitle.left(colon < 0 ? maxTitleBaseLength : qMin(colon, maxTitleBaseLength));
+}
+
 void WindowFactories::registerCreator(int typeId, Creator creator, TitleSuffix titleSuffix)
 {
     if (!creator) {

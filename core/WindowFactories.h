@@ -14,6 +14,12 @@ struct WindowSeed
     QString query;
     QString databaseFile;
 
+    // The title base of a window title read from a file: the title up to its first ':' (the
+    // whole title when it has none), cut at maxTitleBaseLength characters, since it reaches the
+    // window's title bar and the Window menu.
+    static constexpr int maxTitleBaseLength = 200;
+    static QString titleBaseOf(const QString& savedTitle);
+
     // The seed's query and database as the one-pair lists the view factories take; empty
     // lists for an empty seed.
     QStringList queries() const { return query.isEmpty() ? QStringList() : QStringList(query); }

@@ -30,6 +30,8 @@ private slots:
     void emptyLayoutLoads();
     void handWrittenProjectOpens();
     void layoutRoundTripsByteForByte();
+    void handWrittenLayoutSavedAgainKeepsEveryChoice_data();
+    void handWrittenLayoutSavedAgainKeepsEveryChoice();
     void projectRoundTripsThroughTheActions();
     void damagedFilesChangeNothing_data();
     void damagedFilesChangeNothing();
@@ -222,6 +224,18 @@ void TestApp1012Files::layoutRoundTripsByteForByte()
         second.windows[i].head.title = first.windows[i].head.title;
     QVERIFY(StreamLayout::saveLayoutFile(path("retitled.lvt"), second, StreamProfile::build1012(), codecs).isEmpty());
     QCOMPARE(fileBytes(path("retitled.lvt")).toHex(), saved.toHex());
+}
+
+void TestApp1012Files::handWrittenLayoutSavedAgainKeepsEveryChoice_data()
+{
+    handWrittenLayoutRows();
+}
+
+void TestApp1012Files::handWrittenLayoutSavedAgainKeepsEveryChoice()
+{
+    QFETCH(QString, database);
+    QFETCH(bool, runs);
+    checkHandWrittenLayoutRoundTrip(m_main, m_prompts, StreamProfile::build1012(), database, runs);
 }
 
 void TestApp1012Files::projectRoundTripsThroughTheActions()

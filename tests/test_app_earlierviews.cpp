@@ -21,11 +21,13 @@
 #include "widgets/QtColorComboBox.h"
 #include "widgets/StartupTips.h"
 
+#include <GL/gl.h>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -110,6 +112,8 @@ private slots:
     void symbolChartStaysOneCurvePerTab();
     void scatterWindowFollowsProfile_data();
     void scatterWindowFollowsProfile();
+    void scatterPlanesFollowProfile_data();
+    void scatterPlanesFollowProfile();
     void formIconsFollowProfile_data();
     void formIconsFollowProfile();
 
@@ -242,18 +246,32 @@ void TestAppEarlierViews::plotWindowFollowsProfile()
         barShown |= bar->isVisible();
     QCOMPARE(barShown, zooms);
 
-    // The legend: a check box and clickable entries, or only the entries to look at.
+    // The legend: a check box and clickable entries, or no legend at all, not even once the
+    // hidden box is ticked.
     QCOMPARE(!window->displayLegendCheckBox->isHidden(), legendCheckBox);
-    QVERIFY(window->legend());
-    window->tabWidget->setCurrentIndex(0);
-    QWidget* entry = window->legend()->legendWidget(plot->itemToInfo(window->tabs().at(1)->curve()));
-    QVERIFY(entry);
-    QTest::mouseClick(entry, Qt::LeftButton);
-    QCOMPARE(window->tabWidget->currentIndex(), legendCheckBox ? 1 : 0);
+    window->displayLegendCheckBox->setChecked(false);
+    window->displayLegendCheckBox->setChecked(true);
+    QCOMPARE(window->legend() != nullptr, legendCheckBox);
+    QCOMPARE(plot->legend() != nullptr, legendCheckBox);
+    QCOMPARE(window->findChildren<QwtLegend*>().isEmpty(), !legendCheckBox);
+    if (legendCheckBox) {
+        window->tabWidget->setCurrentIndex(0);
+        QWidget* entry = window->legend()->legendWidget(plot->itemToInfo(window->tabs().at(1)->curve()));
+        QVERIFY(entry);
+        QTest::mouseClick(entry, Qt::LeftButton);
+        QCOMPARE(window->tabWidget->currentIndex(), 1);
+    }
 
-    // The tab's label: typed in, it names the tab; without the field the tab keeps its name.
+    // The tab's label: typed in, it names the tab; without the field the tab keeps its name
+    // and the Points dock shows no caption for it.
     QwtWindowTab* first = window->tabs().first();
     QCOMPARE(!first->windowTabLineEdit->isHidden(), tabNameEdit);
+    QStringList captions;
+    for (QLabel* label : first->findChildren<QLabel*>())
+        if (!label->isHidden())
+            captions << label->text();
+    QCOMPARE(captions.contains("Label"), tabNameEdit);
+    QVERIFY(captions.contains("X Column"));
     QCOMPARE(window->tabWidget->tabText(0), QString("P1"));
     if (tabNameEdit) {
         window->tabWidget->setCurrentIndex(0);
@@ -493,6 +511,56 @@ void TestAppEarlierViews::scatterWindowFollowsProfile()
         QVERIFY2(tick.match(label).hasMatch(), qPrintable(label));
     if (!heatMap) // the cube starts at the origin
         QVERIFY(labels.contains(decimals == 3 ? "0.000" : "0.00"));
+}
+
+void TestAppEarlierViews::scatterPlanesFollowProfile_data()
+{
+    QTest::addColumn<const BuildProfile*>("profile");
+    QTest::addColumn<double>("nearFactor");
+    QTest::addColumn<double>("farFactor");
+    QTest::addColumn<bool>("drawsEmptyView");
+    QTest::newRow("newest") << newestFeatures() << 0.001 << 1000.0 << false;
+    QTest::newRow("1018") << &profile1018() << 0.1 << 2.2 << true;
+    QTest::newRow("1012") << &profile1012() << 0.1 << 2.2 << true;
+}
+
+void TestAppEarlierViews::scatterPlanesFollowProfile()
+{
+    QFETCH(const BuildProfile*, profile);
+    QFETCH(double, nearFactor);
+    QFETCH(double, farFactor);
+    QFETCH(bool, drawsEmptyView);
+    BuildProfile::setCurrent(profile);
+    QVERIFY(startMain());
+    ScatterPlotWindow* window = openScatter({ PositionsQuery }, false);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    ScatterPlotWidget* view = window->widget();
+    QTRY_VERIFY(view->frameCount() > 0);
+    view->updateGL();
+
+    // The planes of the projection GL holds: near = m14 / (m10 - 1), far = m14 / (m10 + 1).
+    const double distance = view->camera().distance;
+    QCOMPARE(view->lastFrame().nearPlane, distance * nearFactor);
+    QCOMPARE(view->lastFrame().farPlane, distance * farFactor);
+    view->makeCurrent();
+    GLdouble m[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, m);
+    const double nearPlane = m[14] / (m[10] - 1.0);
+    const double farPlane = m[14] / (m[10] + 1.0);
+    QVERIFY2(qAbs(nearPlane / (distance * nearFactor) - 1.0) < 1e-3, qPrintable(QString::number(nearPlane)));
+    // Single precision leaves little of a far plane a million times the near one.
+    QVERIFY2(qAbs(farPlane / (distance * farFactor) - 1.0) < 0.2, qPrintable(QString::number(farPlane)));
+
+    // A view of no size: the earlier programs still build and draw the points, without a
+    // projection; the newest stops once the view is cleared.
+    const int frames = view->frameCount();
+    view->resize(view->width(), 0);
+    view->updateGL();
+    QCOMPARE(view->frameCount() > frames, drawsEmptyView);
+    if (drawsEmptyView) {
+        QCOMPARE(view->lastFrame().pointsDrawn, 6);
+        QCOMPARE(view->lastFrame().nearPlane, 0.0);
+    }
 }
 
 void TestAppEarlierViews::formIconsFollowProfile_data()

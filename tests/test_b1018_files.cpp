@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <sys/stat.h>
 
 #include "app/Lumivane.h"
 #include "builds/1018/Build1018.h"
@@ -41,6 +42,10 @@ private slots:
     void projectRoundTripThroughTheActions();
     void queryToolAndImageViewerComeBack();
     void missingDatabasesOfALayoutToldInOneMessage();
+    void handWrittenLayoutSavedAgainKeepsEveryChoice_data();
+    void handWrittenLayoutSavedAgainKeepsEveryChoice();
+    void unopenedDatabaseToldWithItsCause_data();
+    void unopenedDatabaseToldWithItsCause();
     void vanishedRecentProjectLeavesTheMenu();
     void refusedFileChangesNothing_data();
     void refusedFileChangesNothing();
@@ -312,6 +317,63 @@ void TestB1018Files::missingDatabasesOfALayoutToldInOneMessage()
     QCOMPARE(m_main->workspace()->windowList().size(), 2);
     QVERIFY(!QFile::exists(dbPath("a.db")));
     QVERIFY(!QFile::exists(dbPath("b.db")));
+}
+
+void TestB1018Files::handWrittenLayoutSavedAgainKeepsEveryChoice_data()
+{
+    handWrittenLayoutRows();
+}
+
+void TestB1018Files::handWrittenLayoutSavedAgainKeepsEveryChoice()
+{
+    QFETCH(QString, database);
+    QFETCH(bool, runs);
+    checkHandWrittenLayoutRoundTrip(m_main, m_prompts, StreamProfile::build1018(), database, runs);
+}
+
+void TestB1018Files::unopenedDatabaseToldWithItsCause_data()
+{
+    QTest::addColumn<bool>("pie");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("cause");
+    for (const bool pie : { false, true }) {
+        const char* kind = pie ? "pie " : "table ";
+        QTest::newRow(QByteArray(kind).append("missing").constData())
+            << pie << "missing.db" << ": No such file or directory";
+        QTest::newRow(QByteArray(kind).append("folder").constData())
+            << pie << "folder.db" << ": it is not a regular file";
+        QTest::newRow(QByteArray(kind).append("fifo").constData())
+            << pie << "fifo.db" << ": it is not a regular file";
+        QTest::newRow(QByteArray(kind).append("text").constData())
+            << pie << "text.db" << "file is not a database";
+    }
+}
+
+void TestB1018Files::unopenedDatabaseToldWithItsCause()
+{
+    QFETCH(bool, pie);
+    QFETCH(QString, file);
+    QFETCH(QString, cause);
+    QVERIFY(QDir::current().mkdir("folder.db"));
+    QCOMPARE(mkfifo(QFile::encodeName(dbPath("fifo.db")).constData(), 0600), 0);
+    QVERIFY(writeBytes(dbPath("text.db"), QByteArray("no database\n").repeated(500)));
+
+    const QString db = dbPath(file);
+    m_prompts->answerButton(QMessageBox::Ok);
+    AnimatedModelContainer* window = nullptr;
+    if (pie)
+        window = m_files->createPieWindow("Pie Chart", "SELECT * FROM t", db);
+    else
+        window = openTable(db);
+    QCOMPARE(m_prompts->titles(), QStringList("Cannot run query"));
+    const QString text = m_prompts->asked.first().text;
+    QVERIFY2(text.contains(db) && text.contains(cause), qPrintable(text));
+    QVERIFY2(!text.contains("is not open"), qPrintable(text));
+    QCOMPARE(window->lastError(), text);
+    // The window keeps its query and its database, to show them and save them again.
+    QCOMPARE(window->queryText(), QString("SELECT * FROM t"));
+    QCOMPARE(window->databaseName(), db);
+    QVERIFY(!QFile::exists(dbPath("missing.db")));
 }
 
 void TestB1018Files::vanishedRecentProjectLeavesTheMenu()

@@ -402,7 +402,7 @@ void TestB1018SqlTool::databaseThatFailsToOpenIsToldInMessages()
     QVERIFY(QFile::remove(dbPath("c.db")));
     clickItem(tool->treeWidget, treeItem(tool, dbPath("c.db")));
     QCOMPARE(messagesOf(tool),
-        QStringList("Cannot open database " + dbPath("c.db") + ": the file does not exist"));
+        QStringList("Cannot open database " + dbPath("c.db") + ": No such file or directory"));
     QCOMPARE(tool->tabWidget->currentIndex(), 1);
     QCOMPARE(tabTexts(tool), QStringList({ "Result 1", "Messages" }));
     QCOMPARE(tool->resultPage(0), page.data());

@@ -429,6 +429,8 @@ void TestStreamLayouts::titleBase_data()
     QTest::newRow("two colons") << "Table:a:b" << "Table";
     QTest::newRow("no colon") << "Image Viewer" << "Image Viewer";
     QTest::newRow("leading colon") << ":5" << "";
+    QTest::newRow("long, cut at 200") << QString(300, 'x') + ":5" << QString(200, 'x');
+    QTest::newRow("colon after 200") << QString(250, 'y') + "Z:5" << QString(200, 'y');
 }
 
 void TestStreamLayouts::titleBase()

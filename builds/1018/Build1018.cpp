@@ -278,8 +278,9 @@ void MainWindowFiles1018::registerWindowFactories()
         return static_cast<ISaveableWindow*>(
             createPieWindow(seed.titleBase, seed.query, seed.databaseFile, true));
     });
-    WindowFactories::registerCreator(ImageViewerType,
-        [main](const WindowSeed&) { return static_cast<ISaveableWindow*>(main->createImageViewer()); });
+    WindowFactories::registerCreator(ImageViewerType, [main](const WindowSeed& seed) {
+        return static_cast<ISaveableWindow*>(main->createImageViewer(seed.titleBase));
+    });
 
     m_main.setResultViewOpener(WindowHost::TableResult,
         onLastPair([this](const QString& query, const QString& database) -> QWidget* {

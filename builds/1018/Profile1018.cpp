@@ -27,6 +27,9 @@ const BuildProfile& profile1018()
         p.loadedDatabaseBox = true;
         p.plotZoomerAndScrollBars = false;
         p.pointDepthSorting = false;
+        p.scatterNearPlaneFactor = 0.1;
+        p.scatterFarPlaneFactor = 2.2;
+        p.scatterDrawsEmptyView = true;
         p.shaderHeatMap.fragmentShaderFile = "Shaders/HeatMap.fsh";
         p.shaderHeatMap.vertexShaderFile = "Shaders/HeatMap.vsh";
         p.shaderHeatMap.framebufferSize = 512;

@@ -1,5 +1,6 @@
 #include "builds/earlier/AnimatedModelContainer.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -20,23 +21,41 @@ QString AnimatedModelContainer::openExistingUri(const QString& path)
         + QStringLiteral("?mode=rw");
 }
 
+QString AnimatedModelContainer::databaseFileProblem(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!path.isEmpty() && info.isFile())
+        return QString();
+    if (!path.isEmpty() && info.exists())
+        return QStringLiteral("it is not a regular file");
+    // Opening a missing file fails at once, with the system's own words for why.
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString() : file.errorString();
+}
+
+QString AnimatedModelContainer::openExistingDatabase(const QString& connectionName,
+    const QString& path)
+{
+    QString cause = databaseFileProblem(path);
+    QSqlDatabase db = QSqlDatabase::addDatabase(BuildProfile::current().databaseDriver(), connectionName);
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+    db.setDatabaseName(openExistingUri(path));
+    if (cause.isEmpty() && !db.open())
+        cause = db.lastError().text();
+    return cause;
+}
+
 AnimatedModelContainer::AnimatedModelContainer(const QString& query,
     const QString& tickDefinition, const QString& databaseFile, bool fromFile)
 {
     m_databaseName = databaseFile;
     m_connectionName = QStringLiteral("LumivaneViewWindow%1").arg(++s_connectionCounter);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(
-            BuildProfile::current().sqliteDriverKey, m_connectionName);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
-        db.setDatabaseName(openExistingUri(databaseFile));
-        if (databaseFile.isEmpty() || !QFileInfo(databaseFile).isFile() || !db.open()) {
-            const QString cause = databaseFile.isEmpty() || !QFileInfo(databaseFile).exists()
-                ? QStringLiteral("the file does not exist")
-                : (db.lastError().isValid() ? db.lastError().text()
-                                            : QStringLiteral("it is not a file"));
-            m_lastError = QStringLiteral("Cannot open database %1: %2").arg(databaseFile, cause);
-        }
+    const QString cause = openExistingDatabase(m_connectionName, databaseFile);
+    if (!cause.isEmpty()) {
+        m_openError = QStringLiteral("Cannot open database %1: %2").arg(databaseFile, cause);
+        m_lastError = m_openError;
+        // The window keeps the query it was given, to show it and save it again.
+        m_queryNotRun = query;
     }
     const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (m_lastError.isEmpty() && fromFile && wouldChangeData(db, query)) {
@@ -65,8 +84,7 @@ QString AnimatedModelContainer::runQuery(const QString& query)
 {
     const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (!db.isOpen()) {
-        m_lastError = QStringLiteral("Cannot run \"%1\": database %2 is not open")
-                          .arg(query, m_databaseName);
+        m_lastError = QStringLiteral("Cannot run \"%1\": %2").arg(query, m_openError);
         return m_lastError;
     }
     m_model.setQuery(query, db);

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <any>
 
 #include "core/AnimatedRowSet.h"
 
@@ -28,8 +29,22 @@ public:
 
     // The SQLite URI that opens `path` read-write but never creates it.
     static QString openExistingUri(const QString& path);
+    // Why `path` cannot be opened as a database file (missing: the file's own error text; not
+    // a regular file); empty for a regular file. Nothing that could block is opened.
+    static QString databaseFileProblem(const QString& path);
+    // Adds the connection and opens it on the existing database file `path`; returns why it did
+    // not open, or an empty text. The connection stays registered either way.
+    static QString openExistingDatabase(const QString& connectionName, const QString& path);
+
+    // The body of the saved record the window was made from (a stream record of its kind):
+    // choices that the window's result cannot show are saved from it again.
+    void keepLoadedRecordBody(const std::any& body) { m_loadedRecordBody = body; }
+    const std::any& loadedRecordBody() const { return m_loadedRecordBody; }
 
 private:
     QString m_connectionName;
+    std::any m_loadedRecordBody;
+    // Why the database did not open; empty when it did.
+    QString m_openError;
     QString m_lastError;
 };

@@ -186,25 +186,17 @@ bool SQLQueryTool::openToolConnection(const QString& databaseFile)
 
     // A fresh name each time: the connection in use stays whole for the results it shows.
     const QString name = QStringLiteral("%1 #%2").arg(windowTitle()).arg(++s_connectionsMade);
-    QString cause;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(BuildProfile::current().databaseDriver(), name);
-        // Never creates a file where the database has gone.
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
-        db.setDatabaseName(AnimatedModelContainer::openExistingUri(databaseFile));
-        const QFileInfo file(databaseFile);
-        if (!file.exists())
-            cause = QStringLiteral("the file does not exist");
-        else if (!file.isFile())
-            cause = QStringLiteral("it is not a file");
-        else if (!db.open())
-            cause = db.lastError().text();
-    }
+    // Never creates a file where the database has gone.
+    const QString cause = AnimatedModelContainer::openExistingDatabase(name, databaseFile);
     if (!cause.isEmpty()) {
         QSqlDatabase::removeDatabase(name);
         addMessage(QStringLiteral("Cannot open database %1: %2").arg(databaseFile, cause));
+        // A tool with no database yet keeps the one it was given for its saved record.
+        if (!m_connection)
+            m_unopenedDatabaseFile = databaseFile;
         return false;
     }
+    m_unopenedDatabaseFile.clear();
 
     const bool hadNone = !m_connection;
     m_connection = QSharedPointer<ToolConnection>::create(name, databaseFile);
@@ -516,7 +508,7 @@ void SQLQueryTool::captureState(SQLQueryToolState& state)
     state.header.title = windowTitle();
     state.header.version = versionNumber();
     state.queries = QStringList(plainTextEdit->toPlainText());
-    state.databases = QStringList(currentDatabaseFile());
+    state.databases = QStringList(m_connection ? currentDatabaseFile() : m_unopenedDatabaseFile);
     state.limitRows = limitRowsToSpinBox->value();
     state.selectedItems.clear();
     for (const DatabaseTree::SelectedPath& path : DatabaseTree::selectedPaths(treeWidget))

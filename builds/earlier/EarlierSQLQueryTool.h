@@ -51,6 +51,8 @@ public:
 private:
     QSqlQueryModelFetchAll* m_model;
     QSharedPointer<ToolConnection> m_connection;
+    // The database file the tool was given while it had none open, and that did not open.
+    QString m_unopenedDatabaseFile;
 };
 
 // One SQL editor run on one database at a time, through a connection of the tool's own named
@@ -135,6 +137,8 @@ private:
     bool openResultsAs(WindowHost::ResultView view, const QString& titleBase);
 
     QSharedPointer<ToolConnection> m_connection;
+    // The database file the tool was given while it had none open, and that did not open.
+    QString m_unopenedDatabaseFile;
 };
 
 }

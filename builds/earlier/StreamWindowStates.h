@@ -49,10 +49,10 @@ struct Kind
 // Replaces the kind registered for the type id.
 void registerKind(int typeId, const Kind& kind);
 
-// A kind whose window class has captureState/applyState over `State`, mapped by the
+// The kind of a window class that has captureState/applyState over `State`, mapped by the
 // toRecord/fromRecord overloads of `State`.
 template <typename Window, typename State>
-void registerKind(int typeId)
+Kind stateKind()
 {
     Kind kind;
     kind.capture = [](ISaveableWindow* window, WindowRecord& record) {
@@ -72,8 +72,19 @@ void registerKind(int typeId)
         typed->applyState(state);
         return true;
     };
-    registerKind(typeId, kind);
+    return kind;
 }
+
+template <typename Window, typename State>
+void registerKind(int typeId)
+{
+    registerKind(typeId, stateKind<Window, State>());
+}
+
+// A window over its own query container keeps the column choices of the record it was loaded
+// from while its result shows no columns (its database did not open, its query failed), so
+// that saving it again loses none of them.
+Kind keepingLoadedColumns(const Kind& kind);
 
 // The SQL query tool, table, pie chart and image viewer windows of builds/earlier and of the
 // shared views, and the 2D and 3D plot windows over their own query containers.

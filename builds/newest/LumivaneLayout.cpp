@@ -21,13 +21,6 @@
 namespace {
 const char* const layoutRoot = "Layout";
 const char* const layoutExtension = ".lvt";
-const int maxTitleBase = 200;
-
-QString baseOfTitle(const QString& title)
-{
-    const int colon = title.indexOf(':');
-    return colon < 0 ? title : title.left(colon);
-}
 }
 
 namespace {
@@ -148,7 +141,7 @@ bool Lumivane::loadLayout(XmlStateDocument& document)
         int typeId = -1;
         XmlWindowStates::readWindowTypeId(document, typeId);
         // The title reaches the Window menu: a file's title is kept to a sane length.
-        const QString base = baseOfTitle(XmlWindowStates::readWindowTitle(document)).left(maxTitleBase);
+        const QString base = WindowSeed::titleBaseOf(XmlWindowStates::readWindowTitle(document));
         if (ISaveableWindow* window = WindowFactories::create(typeId)) {
             XmlWindowStates::load(*window, document);
             if (auto* widget = dynamic_cast<QWidget*>(window))

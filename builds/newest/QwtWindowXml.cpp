@@ -113,7 +113,7 @@ void readTab(XmlStateDocument& document, QwtWindowTabState& tab)
     const QDomElement colors = document.child("colorComboBox");
     for (QDomElement item = colors.firstChildElement(); !item.isNull();
          item = item.nextSiblingElement())
-        tab.colors.append({ item.attribute("color"), item.attribute("itemText") });
+        tab.colors.append({ item.attribute("color"), item.attribute("itemText"), QColor() });
     tab.colorIndex = colors.attribute("currentIndex").toInt();
     readInt(document, "tabWidget", tab.page);
     readText(document, "curveStyleComboBox", tab.curveStyle);

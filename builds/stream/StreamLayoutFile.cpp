@@ -3,6 +3,7 @@
 #include "builds/stream/StreamReader.h"
 #include "builds/stream/StreamSaveFile.h"
 #include "builds/stream/StreamSettingsFiles.h"
+#include "core/WindowFactories.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -21,8 +22,7 @@ QString newerText(const char* what, const QString& savedName, const StreamProfil
 
 QString WindowRecordHead::titleBase() const
 {
-    const int colon = title.indexOf(QLatin1Char(':'));
-    return colon < 0 ? title : title.left(colon);
+    return WindowSeed::titleBaseOf(title);
 }
 
 void WindowRecordHead::write(QDataStream& stream) const

@@ -29,7 +29,8 @@ struct WindowRecordHead
     int version = 0;
 
     bool hasQuery() const { return typeId != imageViewerType; }
-    // The saved title up to its first ':' (the whole title when it has none).
+    // The saved title up to its first ':' (the whole title when it has none), at most 200
+    // characters.
     QString titleBase() const;
 
     // Type id, title, database file and query (types 0 to 4), version 0.

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSqlDatabase>
@@ -17,7 +18,9 @@
 #include "core/Workspace.h"
 #include "views/image/ImageViewer.h"
 #include "builds/earlier/EarlierSQLQueryTool.h"
+#include "builds/stream/StreamProfile.h"
 #include "widgets/StartupTips.h"
+#include "support/HandLayout.h"
 #include "support/TestSupport.h"
 
 namespace EarlierMainWindow {
@@ -182,6 +185,69 @@ inline QStringList describeProgram(Lumivane* main, MainWindowFiles1018* files)
     result << "modified " + QString::number(main->isModified());
     result << "files " + QDir::current().entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).join(',');
     return result;
+}
+
+// The database of a hand-written layout's windows, and whether their queries run on it.
+inline void handWrittenLayoutRows()
+{
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<bool>("runs");
+    QTest::newRow("missing") << "missing" << false;
+    QTest::newRow("not a database") << "text" << false;
+    QTest::newRow("truncated") << "truncated" << false;
+    QTest::newRow("present") << "present" << true;
+}
+
+// Loads a layout written by hand (a window of every kind on `database`) through Load Layout,
+// saves it again through Save Layout and compares each record's database file, query and
+// choices with the hand-written ones. The caller returns when the test has failed.
+inline void checkHandWrittenLayoutRoundTrip(Lumivane* main, ScriptedPrompts* prompts,
+    const StreamProfile& profile, const QString& database, bool runs)
+{
+    const QString db = QDir::current().absoluteFilePath(database + ".db");
+    if (database == "text") {
+        QVERIFY(writeBytes(db, QByteArray("just some text, no database here\n").repeated(200)));
+    } else if (database == "truncated") {
+        QVERIFY(writeNumbers(db, 2000));
+        QVERIFY(writeBytes(db, fileBytes(db).left(1000)));
+    } else if (database == "present") {
+        QVERIFY(writeNumbers(db, 20));
+    }
+    const QString imageFile = QDir::current().absoluteFilePath("snap.png");
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QVERIFY(image.save(imageFile));
+    // The file's title reaches the title bar cut to 200 characters.
+    const QString tableTitle = QString(100000, QLatin1Char('T')) + ":8";
+    const QString hand = QDir::current().absoluteFilePath("hand.lvt");
+    const bool build1012 = !profile.layoutHasVersionName;
+    QVERIFY(writeBytes(hand, HandLayout::sixWindows(build1012, db, imageFile, tableTitle)));
+
+    prompts->answerText(hand);
+    if (!runs)
+        prompts->answerButton(QMessageBox::Ok);
+    prompts->answerButton(QMessageBox::Ok);
+    main->actionLoad_Layout->trigger();
+    QCOMPARE(prompts->titles(), runs ? QStringList({ "Load layout", "Layout Loaded" })
+                                     : QStringList({ "Load layout", "Cannot run queries", "Layout Loaded" }));
+    QStringList bases;
+    for (QWidget* window : main->workspace()->windowList())
+        bases << window->windowTitle().section(':', 0, 0);
+    QCOMPARE(bases, QStringList({ "SQL Query Tool", "Pie Chart", "Line Graph", "Scatter Plot",
+                        QString(200, QLatin1Char('T')), "Snapshot" }));
+
+    const QString again = QDir::current().absoluteFilePath("again.lvt");
+    prompts->answerText(again);
+    main->actionSave_Layout->trigger();
+    const WindowRecordCodecs codecs = standardWindowRecordCodecs(profile);
+    LayoutFile original;
+    LayoutFile saved;
+    QVERIFY(StreamLayout::loadLayoutFile(hand, profile, codecs, original).ok());
+    QVERIFY(StreamLayout::loadLayoutFile(again, profile, codecs, saved).ok());
+    QCOMPARE(HandLayout::describe(saved), HandLayout::describe(original));
+    // A database that has gone is never made again.
+    if (database == "missing")
+        QVERIFY(!QFile::exists(db));
 }
 
 }

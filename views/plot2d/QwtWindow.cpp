@@ -421,8 +421,10 @@ QwtWindowTab* QwtWindow::createTab(const QString& query, const QString& database
         };
     }
     tab->windowTabLineEdit->setEnabled(m_options.tabNameEdit);
-    if (!m_options.tabNameEdit)
+    if (!m_options.tabNameEdit) {
         tab->windowTabLineEdit->setVisible(false);
+        tab->windowTabLabel->setVisible(false);
+    }
     m_tabs.append(tab);
     if (!query.isEmpty())
         tab->setQuery(query, databaseName);
@@ -630,17 +632,16 @@ void QwtWindow::updateLegend()
 {
     if (!m_plot)
         return;
-    if (displayLegendCheckBox->isChecked() && !m_legend) {
+    // A window without the check box has no legend at all.
+    const bool shown = m_options.legendCheckBox && displayLegendCheckBox->isChecked();
+    if (shown && !m_legend) {
         m_legend = new QwtLegend;
         m_legend->setFrameStyle(QFrame::Box | QFrame::Sunken);
-        // Without the check box the legend is only shown: its entries are not buttons.
-        if (m_options.legendCheckBox) {
-            m_legend->setDefaultItemMode(QwtLegendData::Clickable);
-            connect(m_legend, &QwtLegend::clicked, this, &QwtWindow::onLegendClicked);
-        }
+        m_legend->setDefaultItemMode(QwtLegendData::Clickable);
+        connect(m_legend, &QwtLegend::clicked, this, &QwtWindow::onLegendClicked);
         m_plot->insertLegend(m_legend, QwtPlot::BottomLegend, -1);
         fitToWorkspace();
-    } else if (!displayLegendCheckBox->isChecked() && m_legend) {
+    } else if (!shown && m_legend) {
         // The plot deletes the legend it had.
         m_plot->insertLegend(nullptr);
         m_legend = nullptr;

@@ -36,7 +36,8 @@ class Zoomer;
 struct QwtWindowOptions
 {
     bool zoomer = BuildProfile::current().plotZoomerAndScrollBars; // rubber-band zoom, scroll bars
-    bool legendCheckBox = BuildProfile::current().plotLegendCheckBox; // "Display Legend"
+    // "Display Legend" and the legend it shows; off: no legend at all.
+    bool legendCheckBox = BuildProfile::current().plotLegendCheckBox;
     bool tabNameEdit = BuildProfile::current().plotTabNameEdit; // a tab's "Label" field
     // Symbol chart in the tab's colour with a black outline, kept out of the legend.
     bool filledSymbolChart = BuildProfile::current().plotFilledSymbolChart;

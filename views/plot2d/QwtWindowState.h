@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QColor>
 #include <QString>
 #include <QVector>
 
@@ -13,6 +14,9 @@ struct QwtWindowColorItem
 {
     QString colorName; // "#rrggbb"; empty for an item without a colour
     QString text;
+    // The colour itself, as the box holds it (alpha, 16-bit channels, its spec); when invalid,
+    // the colour is that of colorName.
+    QColor color;
 };
 
 struct QwtWindowTabState

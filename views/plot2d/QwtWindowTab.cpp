@@ -115,7 +115,9 @@ void QwtWindowTab::setupForm()
     grid->addWidget(yColumnComboBox, 1, 1);
     grid->addWidget(new QLabel("Fixed Color", this), 2, 0);
     grid->addWidget(colorComboBox, 2, 1);
-    grid->addWidget(new QLabel("Label", this), 3, 0);
+    windowTabLabel = named<QLabel>(this, "windowTabLabel");
+    windowTabLabel->setText("Label");
+    grid->addWidget(windowTabLabel, 3, 0);
     grid->addWidget(windowTabLineEdit, 3, 1);
 
     tabWidget = named<QTabWidget>(this, "tabWidget", "x=f(y) or y=f(x)");
@@ -610,7 +612,7 @@ QwtWindowTabState QwtWindowTab::captureState() const
     state.yColumn = yColumnComboBox->currentText();
     for (int i = 0; i < colorComboBox->colorItemCount(); ++i) {
         const QColor color = colorComboBox->colorAt(i);
-        state.colors.append({ color.isValid() ? color.name() : QString(), colorComboBox->itemText(i) });
+        state.colors.append({ color.isValid() ? color.name() : QString(), colorComboBox->itemText(i), color });
     }
     state.colorIndex = colorComboBox->currentIndex();
     state.page = tabWidget->currentIndex();
@@ -661,9 +663,11 @@ void QwtWindowTab::applyState(const QwtWindowTabState& state)
             colorComboBox->clear();
             colorComboBox->setMoreEntryShown(false);
             for (int i = 0; i < state.colors.size(); ++i) {
-                const QString& name = state.colors[i].colorName;
-                colorComboBox->insertColorItem(i,
-                    QColor::isValidColor(name) ? QColor(name) : QColor(), state.colors[i].text);
+                const QwtWindowColorItem& item = state.colors.at(i);
+                const QColor color = item.color.isValid() ? item.color
+                    : QColor::isValidColor(item.colorName) ? QColor(item.colorName)
+                                                           : QColor();
+                colorComboBox->insertColorItem(i, color, item.text);
             }
             colorComboBox->setMoreEntryShown(true);
             colorComboBox->setCurrentIndex(qBound(0, state.colorIndex, colorComboBox->colorItemCount() - 1));

@@ -13,6 +13,7 @@ class HistogramItem;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QLabel;
 class QLineEdit;
 class QSpinBox;
 class QTabWidget;
@@ -81,6 +82,8 @@ public:
     QComboBox* yColumnComboBox = nullptr;
     QtColorComboBox* colorComboBox = nullptr;
     QLineEdit* windowTabLineEdit = nullptr;
+    // The caption of windowTabLineEdit.
+    QLabel* windowTabLabel = nullptr;
     QTabWidget* tabWidget = nullptr;
     QComboBox* curveStyleComboBox = nullptr;
     QComboBox* lineAlignmentComboBox = nullptr;

@@ -23,6 +23,11 @@ struct ScatterPlotOptions
     QString heatMapPointTexture = BuildProfile::current().heatMapPointTexture;
     // A new heat map's tabs start on the "Intensity" page; off: on their form's first page.
     bool heatMapIntensityPage = BuildProfile::current().heatMapIntensityPage;
+    // The perspective's near and far planes as multiples of the camera distance.
+    double nearPlaneFactor = BuildProfile::current().scatterNearPlaneFactor;
+    double farPlaneFactor = BuildProfile::current().scatterFarPlaneFactor;
+    // A view of no size is still drawn (its projection skipped); off: nothing after the clear.
+    bool drawEmptyView = BuildProfile::current().scatterDrawsEmptyView;
     // Makes the heat-map renderer of a new view; empty: heat-map sets are not drawn.
     std::function<HeatMapRenderer*()> heatMapRendererFactory;
 };

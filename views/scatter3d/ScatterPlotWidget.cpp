@@ -448,9 +448,11 @@ void ScatterPlotWidget::drawPoints(DepthSortedPoint* points, int count)
 void ScatterPlotWidget::paintGL()
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const int w = width();
-    const int h = height();
-    if (w <= 0 || h <= 0)
+    const ScatterPlotOptions options = m_window ? m_window->options() : ScatterPlotOptions();
+    const int w = qMax(0, width());
+    const int h = qMax(0, height());
+    const bool noSize = w == 0 || h == 0;
+    if (noSize && !options.drawEmptyView)
         return;
     m_stats = FrameStats();
     m_labels.clear();
@@ -491,11 +493,14 @@ void ScatterPlotWidget::paintGL()
     // 2. Camera.
     const Vec3f centre = box.centre();
     m_camera.fitIfPending(box.largestExtent());
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(60.0, double(float(w) / float(h)), double(m_camera.distance) * 0.001,
-        double(m_camera.distance) * 1000.0);
-    glMatrixMode(GL_MODELVIEW);
+    if (!noSize) {
+        m_stats.nearPlane = double(m_camera.distance) * options.nearPlaneFactor;
+        m_stats.farPlane = double(m_camera.distance) * options.farPlaneFactor;
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        gluPerspective(60.0, double(float(w) / float(h)), m_stats.nearPlane, m_stats.farPlane);
+        glMatrixMode(GL_MODELVIEW);
+    }
     float modelView[16];
     m_camera.modelViewMatrix(centre, modelView);
     glLoadMatrixf(modelView);
@@ -507,7 +512,7 @@ void ScatterPlotWidget::paintGL()
     glGetIntegerv(GL_VIEWPORT, m_viewport);
 
     // 3. Points of the plain sets, back to front; heat-map sets need no order (they add up).
-    const bool sorting = !m_window || m_window->options().depthSorting;
+    const bool sorting = options.depthSorting;
     int plainCount = 0;
     QList<const ScatterPointSet*> heatMapSets;
     QList<Vec3f> heatMapOffsets;
@@ -611,7 +616,7 @@ void ScatterPlotWidget::paintGL()
 
     // 7. Heat maps: each set added up whole, then resolved once.
     if (!heatMapSets.isEmpty() && m_renderer && !m_renderer->isDisabled()) {
-        const bool colorImages = !m_window || m_window->options().heatMapColorTextures;
+        const bool colorImages = options.heatMapColorTextures;
         m_renderer->beginFrame(w, h);
         for (int s = 0; s < heatMapSets.size(); ++s) {
             const ScatterPointSet* set = heatMapSets.at(s);

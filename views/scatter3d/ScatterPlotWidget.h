@@ -64,6 +64,8 @@ public:
         int labels = 0;
         AABB unionBox;
         double originX = 0.0, originY = 0.0, originZ = 0.0;
+        // The perspective's planes; 0 when the view had no size and so no projection.
+        double nearPlane = 0.0, farPlane = 0.0;
     };
     const FrameStats& lastFrame() const { return m_stats; }
     // A label the last repaint drew: its text, where its image lies (widget pixels, origin at
