@@ -2,6 +2,7 @@
 
 #include "builds/stream/StreamReader.h"
 #include "builds/stream/StreamSaveFile.h"
+#include "core/GuardedFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,14 +14,10 @@ const char* const recentProjectsFileName = "RecentProjects.dat";
 
 QString openForReading(QFile& file)
 {
-    const QFileInfo info(file.fileName());
-    if (!info.exists())
+    if (!QFileInfo::exists(file.fileName()))
         return QStringLiteral("The file does not exist.");
-    if (!info.isFile())
-        return QStringLiteral("The path is not a regular file.");
-    if (!file.open(QIODevice::ReadOnly))
-        return file.errorString();
-    return QString();
+    const GuardedFile::Result opened = GuardedFile::open(file, GuardedFile::NoSizeLimit);
+    return opened.ok() ? QString() : opened.cause + QLatin1Char('.');
 }
 
 QString readAppSettings(const QString& path, bool& showTips)

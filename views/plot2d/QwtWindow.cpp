@@ -13,6 +13,7 @@
 #include "views/plot2d/QwtWindowTab.h"
 #include "views/plot2d/Zoomer.h"
 #include "widgets/QtColorComboBox.h"
+#include "core/ImageDecoding.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -673,14 +674,14 @@ void QwtWindow::updateLegend()
 
 bool QwtWindow::setBackgroundImage(const QString& fileName)
 {
-    QPixmap pixmap;
-    if (fileName.isEmpty() || !pixmap.load(fileName)) {
+    QImage image;
+    if (fileName.isEmpty() || !decodeImageFile(fileName, image)) {
         Prompts::instance().message(QMessageBox::Warning, this, "Cannot load background",
             QString("The image %1 cannot be read.").arg(fileName));
         return false;
     }
     m_watermark.attach(m_plot);
-    m_watermark.brush = QBrush(pixmap);
+    m_watermark.brush = QBrush(QPixmap::fromImage(image));
     m_backgroundFilename = fileName;
     clearBackgroundButton->setEnabled(true);
     replot();

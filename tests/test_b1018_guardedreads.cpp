@@ -1,0 +1,128 @@
+// The files build 1018's plot windows and shader heat map read by name, made hostile: each is
+// refused at once and within a bounded address space, and the valid one still loads.
+#include "support/EarlierMainWindow.h"
+#include "support/GuardedReadCases.h"
+#include "support/TestSupport.h"
+#include "support/Watchdog.h"
+
+#include "app/Lumivane.h"
+#include "builds/1018/Build1018.h"
+#include "builds/earlier/ContainerQwtWindow.h"
+#include "builds/earlier/ContainerScatterPlotWindow.h"
+#include "core/Workspace.h"
+
+#include <QMdiSubWindow>
+
+using namespace GuardedReadCases;
+
+class TestB1018GuardedReads : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void background2d_data() { imageCases(); }
+    void background2d();
+    void background3d_data() { imageCases(); }
+    void background3d();
+    void pointTexture_data() { imageCases(); }
+    void pointTexture();
+    void heatMapColorImage_data() { imageCases(); }
+    void heatMapColorImage();
+    void heatMapShader_data() { shaderCases(); }
+    void heatMapShader();
+
+private:
+    ScatterPlotWindow* open3d(bool heatMap);
+    std::unique_ptr<Watchdog> m_watchdog;
+    QTemporaryDir* m_dir = nullptr;
+    ScriptedPrompts* m_prompts = nullptr;
+    Lumivane* m_main = nullptr;
+    MainWindowFiles1018* m_files = nullptr;
+    QString m_db;
+};
+
+void TestB1018GuardedReads::initTestCase()
+{
+    m_watchdog.reset(new Watchdog);
+}
+
+void TestB1018GuardedReads::cleanupTestCase()
+{
+    m_watchdog.reset();
+}
+
+void TestB1018GuardedReads::init()
+{
+    m_watchdog->arm(QTest::currentTestFunction() + QByteArray(" ") + QTest::currentDataTag(),
+        CaseSeconds);
+    QVERIFY(EarlierMainWindow::startInFreshFolder(m_dir, m_prompts, m_main, m_files, QSize(1200, 1000)));
+    m_db = m_dir->filePath("points.sqlite");
+    QVERIFY(TestSupport::execOnDatabase(m_db, pointTable()));
+}
+
+void TestB1018GuardedReads::cleanup()
+{
+    m_main->closeAllWorkspaceWindows();
+    QCOMPARE(EarlierMainWindow::stopAndLeaveFolder(m_dir, m_prompts, m_main), 0);
+    m_watchdog->disarm();
+}
+
+ScatterPlotWindow* TestB1018GuardedReads::open3d(bool heatMap)
+{
+    ScatterPlotWindow* window = m_files->createScatterPlotWindow("Scatter Plot", PointQuery, heatMap, m_db);
+    if (QWidget* frame = Workspace::frameOf(window))
+        frame->resize(800, 600);
+    return window;
+}
+
+void TestB1018GuardedReads::background2d()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, loads);
+    QwtWindow* window = m_files->createQwtWindow("Line Graph", PointQuery, 0, m_db);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    GuardedReadCases::background2d(window, *m_prompts, kind, loads);
+}
+
+void TestB1018GuardedReads::background3d()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, loads);
+    ScatterPlotWindow* window = open3d(false);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    GuardedReadCases::background3d(window, *m_prompts, kind, loads);
+}
+
+void TestB1018GuardedReads::pointTexture()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, loads);
+    ScatterPlotWindow* window = open3d(false);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    tabImage(window->tabs().first(), *m_prompts, kind, loads, false);
+}
+
+void TestB1018GuardedReads::heatMapColorImage()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, loads);
+    ScatterPlotWindow* window = open3d(true);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    tabImage(window->tabs().first(), *m_prompts, kind, loads, true);
+}
+
+void TestB1018GuardedReads::heatMapShader()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, loads);
+    QFETCH(QString, cause);
+    GuardedReadCases::heatMapShader([this]() { return open3d(true); }, *m_prompts,
+        "Shaders/HeatMap.fsh", "Failed to compile Shaders/HeatMap.fsh", kind, loads, cause);
+}
+
+LV_TEST_MAIN(TestB1018GuardedReads)
+#include "test_b1018_guardedreads.moc"
