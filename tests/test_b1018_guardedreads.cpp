@@ -66,7 +66,7 @@ void TestB1018GuardedReads::init()
 
 void TestB1018GuardedReads::cleanup()
 {
-    m_main->closeAllWorkspaceWindows();
+    m_main->workspace()->closeAllWindows();
     QCOMPARE(EarlierMainWindow::stopAndLeaveFolder(m_dir, m_prompts, m_main), 0);
     m_watchdog->disarm();
 }

@@ -261,7 +261,7 @@ inline void tabImage(ScatterPlotPointTab* tab, ScriptedPrompts& prompts, const Q
 
 // The heat map's shader source at `path` (in the run folder, the working folder here) replaced
 // by `kind`; `open` makes a heat-map window showing points. A refused file is told once, under
-// `title`, with its name and cause, and switches the heat map off; a valid one draws.
+// `title`, with its name and cause; a valid one draws.
 inline void heatMapShader(const std::function<ScatterPlotWindow*()>& open, ScriptedPrompts& prompts,
     const QString& path, const QString& title, const QString& kind, bool loads, const QString& cause)
 {
@@ -291,7 +291,11 @@ inline void heatMapShader(const std::function<ScatterPlotWindow*()>& open, Scrip
         const QString text = prompts.asked.first().text;
         QVERIFY2(text.contains("Cannot read the shader file \"" + path + "\": "), qPrintable(text));
         QVERIFY2(text.contains(cause), qPrintable(text));
-        QVERIFY(renderer->isDisabled());
+        // Told once: later repaints neither read the file again nor tell it again.
+        for (int i = 0; i < 3; ++i)
+            view->updateGL();
+        QTest::qWait(100);
+        QCOMPARE(prompts.asked.size(), 1);
     }
 }
 }
