@@ -11,8 +11,6 @@
 #include "builds/earlier/ContainerScatterPlotWindow.h"
 #include "core/Workspace.h"
 
-#include <QMdiSubWindow>
-
 using namespace GuardedReadCases;
 
 class TestB1018GuardedReads : public QObject
@@ -25,18 +23,18 @@ private slots:
     void init();
     void cleanup();
     void background2d_data() { imageCases(); }
-    void background2d();
+    void background2d() { GuardedReadCases::background2d(windows(), *m_prompts); }
     void background3d_data() { imageCases(); }
-    void background3d();
+    void background3d() { GuardedReadCases::background3d(windows(), *m_prompts); }
     void pointTexture_data() { imageCases(); }
-    void pointTexture();
+    void pointTexture() { tabImage(windows(), *m_prompts, false); }
     void heatMapColorImage_data() { imageCases(); }
-    void heatMapColorImage();
+    void heatMapColorImage() { tabImage(windows(), *m_prompts, true); }
     void heatMapShader_data() { shaderCases(); }
-    void heatMapShader();
+    void heatMapShader() { GuardedReadCases::heatMapShader(windows(), *m_prompts); }
 
 private:
-    ScatterPlotWindow* open3d(bool heatMap);
+    Windows windows();
     std::unique_ptr<Watchdog> m_watchdog;
     QTemporaryDir* m_dir = nullptr;
     ScriptedPrompts* m_prompts = nullptr;
@@ -71,57 +69,13 @@ void TestB1018GuardedReads::cleanup()
     m_watchdog->disarm();
 }
 
-ScatterPlotWindow* TestB1018GuardedReads::open3d(bool heatMap)
+Windows TestB1018GuardedReads::windows()
 {
-    ScatterPlotWindow* window = m_files->createScatterPlotWindow("Scatter Plot", PointQuery, heatMap, m_db);
-    if (QWidget* frame = Workspace::frameOf(window))
-        frame->resize(800, 600);
-    return window;
-}
-
-void TestB1018GuardedReads::background2d()
-{
-    QFETCH(QString, kind);
-    QFETCH(bool, loads);
-    QwtWindow* window = m_files->createQwtWindow("Line Graph", PointQuery, 0, m_db);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    GuardedReadCases::background2d(window, *m_prompts, kind, loads);
-}
-
-void TestB1018GuardedReads::background3d()
-{
-    QFETCH(QString, kind);
-    QFETCH(bool, loads);
-    ScatterPlotWindow* window = open3d(false);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    GuardedReadCases::background3d(window, *m_prompts, kind, loads);
-}
-
-void TestB1018GuardedReads::pointTexture()
-{
-    QFETCH(QString, kind);
-    QFETCH(bool, loads);
-    ScatterPlotWindow* window = open3d(false);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    tabImage(window->tabs().first(), *m_prompts, kind, loads, false);
-}
-
-void TestB1018GuardedReads::heatMapColorImage()
-{
-    QFETCH(QString, kind);
-    QFETCH(bool, loads);
-    ScatterPlotWindow* window = open3d(true);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    tabImage(window->tabs().first(), *m_prompts, kind, loads, true);
-}
-
-void TestB1018GuardedReads::heatMapShader()
-{
-    QFETCH(QString, kind);
-    QFETCH(bool, loads);
-    QFETCH(QString, cause);
-    GuardedReadCases::heatMapShader([this]() { return open3d(true); }, *m_prompts,
-        "Shaders/HeatMap.fsh", "Failed to compile Shaders/HeatMap.fsh", kind, loads, cause);
+    return { [this]() { return m_files->createQwtWindow("Line Graph", PointQuery, 0, m_db); },
+        [this](bool heatMap) {
+            return m_files->createScatterPlotWindow("Scatter Plot", PointQuery, heatMap, m_db);
+        },
+        "Failed to compile Shaders/HeatMap.fsh" };
 }
 
 LV_TEST_MAIN(TestB1018GuardedReads)

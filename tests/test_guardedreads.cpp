@@ -6,9 +6,6 @@
 #include "support/Watchdog.h"
 
 #include "app/Lumivane.h"
-#include "core/Workspace.h"
-
-#include <QMdiSubWindow>
 
 using namespace GuardedReadCases;
 
@@ -22,18 +19,18 @@ private slots:
     void init();
     void cleanup();
     void background2d_data() { imageCases(); }
-    void background2d();
+    void background2d() { GuardedReadCases::background2d(windows(), *m_prompts); }
     void background3d_data() { imageCases(); }
-    void background3d();
+    void background3d() { GuardedReadCases::background3d(windows(), *m_prompts); }
     void pointTexture_data() { imageCases(); }
-    void pointTexture();
+    void pointTexture() { tabImage(windows(), *m_prompts, false); }
     void heatMapColorImage_data() { imageCases(); }
-    void heatMapColorImage();
+    void heatMapColorImage() { tabImage(windows(), *m_prompts, true); }
     void heatMapShader_data() { shaderCases(); }
-    void heatMapShader();
+    void heatMapShader() { GuardedReadCases::heatMapShader(windows(), *m_prompts); }
 
 private:
-    ScatterPlotWindow* open3d(bool heatMap);
+    Windows windows();
     std::unique_ptr<Watchdog> m_watchdog;
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<ScriptedPrompts> m_prompts;
@@ -74,57 +71,13 @@ void TestGuardedReads::cleanup()
     m_watchdog->disarm();
 }
 
-ScatterPlotWindow* TestGuardedReads::open3d(bool heatMap)
+Windows TestGuardedReads::windows()
 {
-    ScatterPlotWindow* window = m_main->createScatterPlotWindow({ PointQuery }, { m_db }, heatMap);
-    if (QWidget* frame = Workspace::frameOf(window))
-        frame->resize(800, 600);
-    return window;
-}
-
-void TestGuardedReads::background2d()
-{
-    QFETCH(QString, kind);
-    QFETCH(bool, loads);
-    QwtWindow* window = m_main->createQwtWindow({ PointQuery }, { m_db }, 0);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    GuardedReadCases::background2d(window, *m_prompts, kind, loads);
-}
-
-void TestGuardedReads::background3d()
-{
-    QFETCH(QString, kind);
-    QFETCH(bool, loads);
-    ScatterPlotWindow* window = open3d(false);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    GuardedReadCases::background3d(window, *m_prompts, kind, loads);
-}
-
-void TestGuardedReads::pointTexture()
-{
-    QFETCH(QString, kind);
-    QFETCH(bool, loads);
-    ScatterPlotWindow* window = open3d(false);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    tabImage(window->tabs().first(), *m_prompts, kind, loads, false);
-}
-
-void TestGuardedReads::heatMapColorImage()
-{
-    QFETCH(QString, kind);
-    QFETCH(bool, loads);
-    ScatterPlotWindow* window = open3d(true);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    tabImage(window->tabs().first(), *m_prompts, kind, loads, true);
-}
-
-void TestGuardedReads::heatMapShader()
-{
-    QFETCH(QString, kind);
-    QFETCH(bool, loads);
-    QFETCH(QString, cause);
-    GuardedReadCases::heatMapShader([this]() { return open3d(true); }, *m_prompts,
-        "Shaders/HeatMap.fsh", "Failed to link shaders", kind, loads, cause);
+    return { [this]() { return m_main->createQwtWindow({ PointQuery }, { m_db }, 0); },
+        [this](bool heatMap) {
+            return m_main->createScatterPlotWindow({ PointQuery }, { m_db }, heatMap);
+        },
+        "Failed to link shaders" };
 }
 
 LV_TEST_MAIN(TestGuardedReads)

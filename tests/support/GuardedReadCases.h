@@ -10,6 +10,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QImage>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
@@ -20,6 +21,7 @@
 
 #include "support/HandBytes.h"
 #include "support/TestSupport.h"
+#include "core/Workspace.h"
 #include "views/plot2d/QwtWindow.h"
 #include "views/scatter3d/HeatMapRenderer.h"
 #include "views/scatter3d/ScatterPlotPointTab.h"
@@ -171,6 +173,24 @@ inline bool makeShader(const QString& kind, const QString& path)
     return makeCommon(kind, path);
 }
 
+// How a program makes the windows of the cases, in its main window's workspace, over
+// pointTable(); and the title under which its heat map tells a shader problem.
+struct Windows
+{
+    std::function<QwtWindow*()> plot2d;
+    std::function<ScatterPlotWindow*(bool heatMap)> plot3d;
+    QString shaderProblemTitle;
+};
+
+// The program's 3D window, sized so that its points show, once it is exposed; null when it is not.
+inline ScatterPlotWindow* shown3d(const Windows& windows, bool heatMap)
+{
+    ScatterPlotWindow* window = windows.plot3d(heatMap);
+    if (QWidget* frame = window ? Workspace::frameOf(window) : nullptr)
+        frame->resize(800, 600);
+    return window && QTest::qWaitForWindowExposed(window) ? window : nullptr;
+}
+
 // The prompts that a refused image may have shown, beyond the file dialog: the one title
 // `warning` (empty when the window tells nothing), naming the file.
 inline void verifyPrompts(const ScriptedPrompts& prompts, int before, const QString& dialogTitle,
@@ -187,8 +207,12 @@ inline void verifyPrompts(const ScriptedPrompts& prompts, int before, const QStr
 
 // The 2D window's "Set Background": a valid image becomes the background; a refused one changes
 // nothing (a box that says so, where the window shows one, names the file).
-inline void background2d(QwtWindow* window, ScriptedPrompts& prompts, const QString& kind, bool loads)
+inline void background2d(const Windows& windows, ScriptedPrompts& prompts)
 {
+    QFETCH(QString, kind);
+    QFETCH(bool, loads);
+    QwtWindow* window = windows.plot2d();
+    QVERIFY(window && QTest::qWaitForWindowExposed(window));
     const QString path = makeImage(kind);
     QVERIFY(!path.isEmpty());
     window->dockWidget_2->show();
@@ -211,9 +235,12 @@ inline void background2d(QwtWindow* window, ScriptedPrompts& prompts, const QStr
 }
 
 // The 3D window's "Set Background Image": silent either way.
-inline void background3d(ScatterPlotWindow* window, ScriptedPrompts& prompts, const QString& kind,
-    bool loads)
+inline void background3d(const Windows& windows, ScriptedPrompts& prompts)
 {
+    QFETCH(QString, kind);
+    QFETCH(bool, loads);
+    ScatterPlotWindow* window = shown3d(windows, false);
+    QVERIFY(window);
     const QString path = makeImage(kind);
     QVERIFY(!path.isEmpty());
     const int before = prompts.asked.size();
@@ -230,9 +257,13 @@ inline void background3d(ScatterPlotWindow* window, ScriptedPrompts& prompts, co
 
 // A point tab's point texture or its colour image of the intensity page: a refused
 // image is told as one that failed to load, and the tab keeps what it had.
-inline void tabImage(ScatterPlotPointTab* tab, ScriptedPrompts& prompts, const QString& kind,
-    bool loads, bool colorImage)
+inline void tabImage(const Windows& windows, ScriptedPrompts& prompts, bool colorImage)
 {
+    QFETCH(QString, kind);
+    QFETCH(bool, loads);
+    ScatterPlotWindow* window = shown3d(windows, colorImage);
+    QVERIFY(window);
+    ScatterPlotPointTab* tab = window->tabs().first();
     const QString path = makeImage(kind);
     QVERIFY(!path.isEmpty());
     QPushButton* button = colorImage ? tab->changeTexture1PushButton : tab->setTextureButton;
@@ -259,16 +290,19 @@ inline void tabImage(ScatterPlotPointTab* tab, ScriptedPrompts& prompts, const Q
     }
 }
 
-// The heat map's shader source at `path` (in the run folder, the working folder here) replaced
-// by `kind`; `open` makes a heat-map window showing points. A refused file is told once, under
-// `title`, with its name and cause; a valid one draws.
-inline void heatMapShader(const std::function<ScatterPlotWindow*()>& open, ScriptedPrompts& prompts,
-    const QString& path, const QString& title, const QString& kind, bool loads, const QString& cause)
+// The heat map's fragment shader (in the run folder, the working folder here) replaced by the
+// case's file. A refused file is told once, under the program's title, with its name and
+// cause; a valid one draws.
+inline void heatMapShader(const Windows& windows, ScriptedPrompts& prompts)
 {
+    QFETCH(QString, kind);
+    QFETCH(bool, loads);
+    QFETCH(QString, cause);
+    const QString path = "Shaders/HeatMap.fsh";
+    const QString title = windows.shaderProblemTitle;
     QVERIFY(makeShader(kind, path));
-    ScatterPlotWindow* window = open();
+    ScatterPlotWindow* window = shown3d(windows, true);
     QVERIFY(window);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
     ScatterPlotWidget* view = window->widget();
     for (int i = 0; i < 100 && !view->testAttribute(Qt::WA_Mapped); ++i)
         QTest::qWait(20);
