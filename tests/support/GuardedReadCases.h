@@ -101,14 +101,15 @@ inline QByteArray pngChunk(const QByteArray& type, const QByteArray& data)
     return bytes + crc.data();
 }
 
-// A PNG whose header claims `width` x `height` RGBA pixels, followed by a few rows of data.
+// A PNG whose header claims `width` x `height` RGBA pixels, followed by its first row (so that
+// one row high it decodes whole).
 inline QByteArray pngClaiming(quint32 width, quint32 height)
 {
     HandBytes header;
     header.u32(width).u32(height);
     const QByteArray ihdr = header.data() + QByteArray::fromHex("0806000000");
-    // qCompress puts the length before the zlib stream.
-    const QByteArray rows = qCompress(QByteArray(64 * 1024, '\0')).mid(4);
+    // A filter byte and four bytes a pixel; qCompress puts the length before the zlib stream.
+    const QByteArray rows = qCompress(QByteArray(1 + int(width) * 4, '\0')).mid(4);
     return QByteArray::fromHex("89504e470d0a1a0a") + pngChunk("IHDR", ihdr)
         + pngChunk("IDAT", rows) + pngChunk("IEND", QByteArray());
 }
