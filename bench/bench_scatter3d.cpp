@@ -17,12 +17,14 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSpinBox>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -78,10 +80,25 @@ BENCHMARK(BM_PlainCopy)->Arg(Random)->Arg(Equal)->Arg(Ascending)->Unit(benchmark
 
 // --- Frames ---
 
+// Made by main when frames are timed, and removed when it returns.
+QTemporaryDir* s_dataDir = nullptr;
+
 QTemporaryDir* dataDir()
 {
-    static QTemporaryDir* dir = new QTemporaryDir;
-    return dir;
+    return s_dataDir;
+}
+
+// A frame that drew nothing timed nothing: the run must not pass as a measurement.
+bool s_emptyFrame = false;
+
+// The run-time data the frames read from the working directory; empty when all is there.
+QStringList missingRunData()
+{
+    QStringList missing;
+    for (const char* path : { "Shaders/HeatMap.vsh", "Shaders/HeatMap.fsh", "ScatterPlot/HeatMap" })
+        if (!QFileInfo::exists(QString::fromLatin1(path)))
+            missing << QDir::current().absoluteFilePath(QString::fromLatin1(path));
+    return missing;
 }
 
 QString positionsDatabase()
@@ -153,6 +170,10 @@ void runFrames(benchmark::State& state, ScatterPlotWindow* window)
     state.counters["timer_share"] = frameMs / ScatterPlotWidget::RepaintInterval;
     state.counters["points"] = view->lastFrame().pointsDrawn;
     state.counters["labels"] = view->lastFrame().labels;
+    if (view->lastFrame().pointsDrawn == 0) {
+        s_emptyFrame = true;
+        state.SkipWithError("the frame drew no points");
+    }
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -177,15 +198,28 @@ void BM_FrameScatter4x2047(benchmark::State& state)
 int main(int argc, char** argv)
 {
     std::unique_ptr<QApplication> app;
-    std::unique_ptr<QTemporaryDir> work;
+    std::unique_ptr<QTemporaryDir> data;
     const char* display = std::getenv("DISPLAY");
     if (display && *display) {
         app.reset(new QApplication(argc, argv));
         SqliteDriver::registerDriver();
         // The view reads its shaders and images from the working directory.
         const QString runDir = QString::fromLocal8Bit(qgetenv("LV_RUN_DIR"));
-        if (!runDir.isEmpty())
-            QDir::setCurrent(runDir);
+        if (!runDir.isEmpty() && !QDir::setCurrent(runDir)) {
+            std::fprintf(stderr, "bench_scatter3d: LV_RUN_DIR \"%s\" is not a folder\n",
+                qPrintable(runDir));
+            return 2;
+        }
+        const QStringList missing = missingRunData();
+        if (!missing.isEmpty()) {
+            std::fprintf(stderr,
+                "bench_scatter3d: the run-time data is missing (set LV_RUN_DIR to the build's "
+                "run folder):\n  %s\n",
+                qPrintable(missing.join("\n  ")));
+            return 2;
+        }
+        data.reset(new QTemporaryDir);
+        s_dataDir = data.get();
         benchmark::RegisterBenchmark("BM_FrameHeatMap10x2048", BM_FrameHeatMap10x2048)
             ->Unit(benchmark::kMillisecond)->Iterations(60);
         benchmark::RegisterBenchmark("BM_FrameScatter4x2047", BM_FrameScatter4x2047)
@@ -194,5 +228,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (s_emptyFrame) {
+        std::fprintf(stderr, "bench_scatter3d: a frame drew no points; its time means nothing\n");
+        return 1;
+    }
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "core/ImageDecoding.h"
 
+#include "core/GuardedFile.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -66,30 +68,29 @@ bool decodeImageBytes(const QByteArray& bytes, QImage& image, QString* error)
 
 QString imageFileRefusal(const QString& path)
 {
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        return QStringLiteral("It is not a regular file");
-    QImageReader reader(path);
+    // A missing file is no refusal: the reading tells it as a file that does not load.
+    if (!QFileInfo::exists(path))
+        return QString();
+    QFile file(path);
+    const GuardedFile::Result opened = GuardedFile::open(file, MaxImageFileBytes);
+    if (!opened.ok())
+        return opened.cause;
+    QImageReader reader(&file);
     return sizeRefusal(reader.size());
 }
 
 bool decodeImageFile(const QString& path, QImage& image, QString* error)
 {
-    const QString refusal = imageFileRefusal(path);
-    if (!refusal.isEmpty()) {
+    QFile file(path);
+    const GuardedFile::Result opened = GuardedFile::open(file, MaxImageFileBytes);
+    if (!opened.ok()) {
         if (error)
-            *error = refusal;
+            *error = opened.cause;
         return false;
     }
-    QImageReader reader(path);
-    QImage decoded;
-    if (!reader.read(&decoded)) {
-        if (error)
-            *error = reader.errorString();
-        return false;
-    }
-    image = decoded;
-    return true;
+    // The reader still takes the format from the file name's suffix first, as it does for a path.
+    QImageReader reader(&file);
+    return decodeWithLimits(reader, image, error);
 }
 
 bool loadImageFromIndex(const QModelIndex& index, QImage& image)

@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-bash scripts/build.sh
+# The three programs and their run-time data only; the test command builds the rest.
+bash scripts/build.sh lumivane lumivane-build-1018 lumivane-build-1012 lv_rundata
 BUILD_DIR=${LV_BUILD_DIR:-build}
 cd "$BUILD_DIR/run"
 export QT_XCB_GL_INTEGRATION=xcb_glx

@@ -194,7 +194,7 @@ earlier::SQLQueryTool* TestB1018SqlTool::openTool(const QString& query, const QS
     auto* tool = dynamic_cast<earlier::SQLQueryTool*>(m_main->openSQLQueryTool(query, database));
     if (tool) {
         m_main->workspace()->setActiveWindow(tool);
-        (void)QTest::qWaitForWindowExposed(tool);
+        TestSupport::verifyExposed(tool);
     }
     return tool;
 }

@@ -75,7 +75,7 @@ QByteArray stateOf(const QString& arrangement, bool shown)
     window->resize(640, 480);
     if (shown) {
         window->show();
-        QTest::qWaitForWindowExposed(window.data());
+        TestSupport::verifyExposed(window.data());
     }
     return window->saveState(7);
 }
@@ -179,7 +179,7 @@ QByteArray savedGeometry()
     QWidget widget;
     widget.setGeometry(40, 50, 300, 200);
     widget.show();
-    QTest::qWaitForWindowExposed(&widget);
+    TestSupport::verifyExposed(&widget);
     return widget.saveGeometry();
 }
 

@@ -27,6 +27,7 @@
 
 Q_DECLARE_OPAQUE_POINTER(sqlite3*)
 Q_DECLARE_METATYPE(sqlite3*)
+Q_DECLARE_METATYPE(QSqlDriver::NotificationSource)
 
 namespace {
 const char* const Stock = "QSQLITE";
@@ -413,6 +414,8 @@ private slots:
 
     void notifications()
     {
+        // Without it the spy records the source as an invalid value, equal in both drivers.
+        qRegisterMetaType<QSqlDriver::NotificationSource>();
         QSqlDatabase ours = connect(SqliteDriver::Key);
         QSqlDatabase stock = connect(Stock);
         QList<QList<QVariant>> seen;
@@ -431,6 +434,14 @@ private slots:
             QSqlQuery(db).exec("INSERT INTO watched VALUES (3)");
             QTest::qWait(20);
             QCOMPARE(spy.count(), 0);
+        }
+        for (const QList<QVariant>& arguments : seen) {
+            QCOMPARE(arguments.size(), 3);
+            QCOMPARE(arguments.at(0), QVariant(QString("watched")));
+            QCOMPARE(arguments.at(1).userType(), qMetaTypeId<QSqlDriver::NotificationSource>());
+            QCOMPARE(arguments.at(1).value<QSqlDriver::NotificationSource>(),
+                QSqlDriver::UnknownSource);
+            QCOMPARE(arguments.at(2).toLongLong(), 2LL); // the row id of the last row inserted
         }
         QCOMPARE(seen.at(0), seen.at(1));
     }

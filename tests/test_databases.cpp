@@ -417,7 +417,7 @@ void TestDatabases::databaseForQuery()
             paths << file(n);
         return paths;
     };
-    for (const QString& name : { "a", "a2", "b" }) {
+    for (const char* name : { "a", "a2", "b" }) {
         QVERIFY(TestSupport::execOnDatabase(file(name),
             { "CREATE TABLE t (TimestampNumeric INTEGER, AutoTickCount INTEGER)",
                 "INSERT INTO t VALUES (1, 1)" }));

@@ -43,7 +43,7 @@ struct PlotFixture
         plot.resize(200, 200);
         // Laid out as on screen, so that the canvas has its size.
         plot.show();
-        QTest::qWaitForWindowExposed(&plot);
+        TestSupport::verifyExposed(&plot);
         plot.replot();
     }
     QImage render()

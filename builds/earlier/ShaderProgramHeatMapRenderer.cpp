@@ -3,7 +3,6 @@
 #include "views/scatter3d/ScatterPoint.h"
 
 #include <GL/glu.h>
-#include <QFile>
 #include <QGLContext>
 #include <QGLFramebufferObject>
 #include <QGLShader>
@@ -203,14 +202,12 @@ bool ShaderProgramHeatMapRenderer::checkFeatures()
 
 bool ShaderProgramHeatMapRenderer::addShaderFile(int type, const QString& fileName, QGLShader** slot)
 {
-    // The shader class tells nothing (an empty log) about a file it cannot read.
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        report("Failed to compile " + fileName,
-            QString("Cannot read the shader file \"%1\": %2.").arg(fileName, file.errorString()));
+    QByteArray source;
+    QString problem;
+    if (!readShaderFile(fileName, source, problem)) {
+        report("Failed to compile " + fileName, problem);
         return false;
     }
-    const QByteArray source = file.readAll();
     *slot = new QGLShader(QGLShader::ShaderType(type), m_widget->context());
     QString title;
     QString log;

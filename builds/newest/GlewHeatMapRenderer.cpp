@@ -5,7 +5,6 @@
 
 #include "views/scatter3d/ScatterPoint.h"
 
-#include <QFile>
 #include <QGLFramebufferObject>
 #include <QGLWidget>
 #include <QTextStream>
@@ -87,13 +86,13 @@ void GlewHeatMapRenderer::release()
 
 unsigned int GlewHeatMapRenderer::compileShaderFile(unsigned int type, const char* fileName)
 {
-    QFile file(QString::fromLatin1(fileName));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        fail(ShaderProblemTitle,
-            QString("Cannot read the shader file \"%1\": %2.").arg(fileName, file.errorString()));
+    QByteArray raw;
+    QString problem;
+    if (!readShaderFile(QString::fromLatin1(fileName), raw, problem)) {
+        fail(ShaderProblemTitle, problem);
         return 0;
     }
-    QTextStream stream(&file);
+    QTextStream stream(raw);
     QString source;
     while (!stream.atEnd())
         source += stream.readLine() + '\n';

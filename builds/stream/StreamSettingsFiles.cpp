@@ -2,6 +2,7 @@
 
 #include "builds/stream/StreamReader.h"
 #include "builds/stream/StreamSaveFile.h"
+#include "core/GuardedFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,13 +14,13 @@ const char* const recentProjectsFileName = "RecentProjects.dat";
 
 QString openForReading(QFile& file)
 {
-    const QFileInfo info(file.fileName());
-    // A missing file is told by the file's own error text.
-    if (info.exists() && !info.isFile())
-        return QStringLiteral("The path is not a regular file.");
-    if (!file.open(QIODevice::ReadOnly))
-        return file.errorString();
-    return QString();
+    const GuardedFile::Result opened = GuardedFile::open(file, GuardedFile::NoSizeLimit);
+    if (opened.ok())
+        return QString();
+    // A missing file is told by the system's own text, as the file's error would tell it.
+    if (!QFileInfo::exists(file.fileName()))
+        return opened.cause;
+    return opened.cause + QLatin1Char('.');
 }
 
 QString readAppSettings(const QString& path, bool& showTips)

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QXmlStreamReader>
 
+#include "core/GuardedFile.h"
 #include "core/Prompts.h"
 #include "core/ColorItemsState.h"
 
@@ -57,19 +58,12 @@ QString XmlStateDocument::unsafeContent(const QByteArray& bytes)
 bool XmlStateDocument::loadFile(const QString& path)
 {
     m_loadError.clear();
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) {
-        m_loadError = QStringLiteral("It is not a regular file.");
+    QByteArray bytes;
+    const GuardedFile::Result read = GuardedFile::read(path, MaxFileBytes, bytes);
+    if (read.problem == GuardedFile::Problem::NotReadable) {
+        m_loadError = read.cause + QLatin1Char('.');
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_loadError = file.errorString();
-        return false;
-    }
-    // One byte more than the limit tells an oversized file from one of exactly the limit.
-    const QByteArray bytes = file.read(MaxFileBytes + 1);
-    file.close();
 
     // Parsed into a document of its own so that a failed load leaves this one intact.
     QDomDocument parsed;
@@ -77,8 +71,8 @@ bool XmlStateDocument::loadFile(const QString& path)
     int line = 0;
     int column = 0;
     bool ok = false;
-    if (bytes.size() > MaxFileBytes)
-        message = QString("The file is larger than %1 MiB").arg(MaxFileBytes / (1024 * 1024));
+    if (read.problem == GuardedFile::Problem::TooLarge)
+        message = read.cause;
     else
         message = unsafeContent(bytes);
     if (message.isEmpty())

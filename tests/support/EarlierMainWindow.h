@@ -37,7 +37,7 @@ inline Lumivane* start(const QSize& size = QSize())
     if (size.isValid())
         main->resize(size);
     main->show();
-    (void)QTest::qWaitForWindowExposed(main); // callers verify it
+    TestSupport::verifyExposed(main);
     main->activateWindow();
     return main;
 }

@@ -9,6 +9,7 @@
 #include "core/WindowFactories.h"
 #include "core/Workspace.h"
 #include "support/FakeSaveableWindow.h"
+#include "support/TestSupport.h"
 #include "widgets/StartupTips.h"
 
 namespace MainWindowFixture {
@@ -25,7 +26,7 @@ inline Lumivane* start()
     for (StartupTips* tips : main->findChildren<StartupTips*>())
         delete tips;
     main->show();
-    (void)QTest::qWaitForWindowExposed(main); // callers verify it
+    TestSupport::verifyExposed(main);
     main->activateWindow();
     FakeSaveableWindow::registerCreator([main](QWidget* w) { main->addWorkspaceWindow(w); });
     return main;

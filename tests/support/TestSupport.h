@@ -105,6 +105,13 @@ void installBuild();
 // Fails on Qt warnings that mean a broken connection (for instance a slot named after a
 // signal that does not exist). Call once in main() before the tests run.
 void installStrictMessageHandler();
+
+// Waits until `window` is exposed and fails the running test when it is not; for helpers that
+// return a value and so cannot use QVERIFY themselves.
+inline void verifyExposed(QWidget* window)
+{
+    QVERIFY2(QTest::qWaitForWindowExposed(window), qPrintable(window->metaObject()->className()));
+}
 }
 
 // QTEST_MAIN with the strict message handler and the driver key registered.

@@ -16,6 +16,7 @@
 #include "widgets/DockScrollArea.h"
 #include "widgets/FitWhenShown.h"
 #include "widgets/QtColorComboBox.h"
+#include "core/ImageDecoding.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -651,12 +652,12 @@ void QwtWindow::updateLegend()
 
 bool QwtWindow::setBackgroundImage(const QString& fileName)
 {
-    QPixmap pixmap;
+    QImage image;
     // An image that does not load leaves the background as it was, without a word.
-    if (fileName.isEmpty() || !pixmap.load(fileName))
+    if (fileName.isEmpty() || !decodeImageFile(fileName, image))
         return false;
     m_watermark.attach(m_plot);
-    m_watermark.brush = QBrush(pixmap);
+    m_watermark.brush = QBrush(QPixmap::fromImage(image));
     m_backgroundFilename = fileName;
     clearBackgroundButton->setEnabled(true);
     replot();

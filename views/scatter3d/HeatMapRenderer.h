@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 
 class QGLWidget;
@@ -57,3 +58,11 @@ public:
 // Draws the square from -1 to 1 with texture coordinates 0 to 1 through the fixed pipeline: the
 // resolve pass of a heat map over the current projection.
 void drawFullScreenQuad();
+
+// Largest shader source a heat map reads: its own are a few hundred bytes, and a file from the
+// run folder is outside input.
+constexpr qint64 MaxShaderFileBytes = qint64(1024) * 1024;
+
+// Reads a heat-map shader source file (a regular file of at most MaxShaderFileBytes). On failure
+// leaves `source` untouched and sets `problem` to a text naming the file and the cause.
+bool readShaderFile(const QString& fileName, QByteArray& source, QString& problem);

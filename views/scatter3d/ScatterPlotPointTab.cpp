@@ -9,6 +9,7 @@
 #include "views/scatter3d/ScatterPlotWindow.h"
 #include "widgets/ColumnComboBoxes.h"
 #include "widgets/QtColorComboBox.h"
+#include "core/ImageDecoding.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -501,7 +502,7 @@ bool ScatterPlotPointTab::loadTexture(const QString& fileName, unsigned int* tex
 {
     QImage image;
     ScatterPlotWidget* widget = m_window ? m_window->widget() : nullptr;
-    if (fileName.isEmpty() || !image.load(fileName) || !widget
+    if (fileName.isEmpty() || !decodeImageFile(fileName, image) || !widget
         || !widget->uploadTexture(image, textureId)) {
         warnTextureLoadFailed(fileName);
         return false;

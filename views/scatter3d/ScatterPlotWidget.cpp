@@ -4,6 +4,7 @@
 #include "views/scatter3d/ScatterPlotPointTab.h"
 #include "views/scatter3d/ScatterPlotWindow.h"
 #include "widgets/QtColorComboBox.h"
+#include "core/ImageDecoding.h"
 
 #include <GL/glu.h>
 #include <QCheckBox>
@@ -107,7 +108,8 @@ void ScatterPlotWidget::deleteTexture(unsigned int* textureId)
 bool ScatterPlotWidget::loadBackgroundImage(const QString& fileName)
 {
     QImage image;
-    if (fileName.isEmpty() || !image.load(fileName) || !uploadTexture(image, &m_backgroundTexture))
+    if (fileName.isEmpty() || !decodeImageFile(fileName, image)
+        || !uploadTexture(image, &m_backgroundTexture))
         return false;
     m_backgroundTextureFilename = fileName;
     return true;
