@@ -66,8 +66,24 @@ bool decodeImageBytes(const QByteArray& bytes, QImage& image, QString* error)
     return decodeWithLimits(reader, image, error);
 }
 
-QString imageFileRefusal(const QString& path)
+namespace {
+// As QImage::load does, a name without its suffix finds the image file that has one.
+QString existingImagePath(const QString& path)
 {
+    if (path.isEmpty() || QFileInfo::exists(path))
+        return path;
+    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+        const QString candidate = path + QLatin1Char('.') + QString::fromLatin1(format);
+        if (QFileInfo::exists(candidate))
+            return candidate;
+    }
+    return path;
+}
+}
+
+QString imageFileRefusal(const QString& name)
+{
+    const QString path = existingImagePath(name);
     // A missing file is no refusal: the reading tells it as a file that does not load.
     if (!QFileInfo::exists(path))
         return QString();
@@ -79,9 +95,9 @@ QString imageFileRefusal(const QString& path)
     return sizeRefusal(reader.size());
 }
 
-bool decodeImageFile(const QString& path, QImage& image, QString* error)
+bool decodeImageFile(const QString& name, QImage& image, QString* error)
 {
-    QFile file(path);
+    QFile file(existingImagePath(name));
     const GuardedFile::Result opened = GuardedFile::open(file, MaxImageFileBytes);
     if (!opened.ok()) {
         if (error)

@@ -4,8 +4,10 @@
 #include "support/Watchdog.h"
 
 #include "core/GuardedFile.h"
+#include "core/ImageDecoding.h"
 
 #include <QFile>
+#include <QImage>
 
 #include <sys/stat.h>
 
@@ -105,6 +107,29 @@ private slots:
         QFile file(written.fileName());
         QVERIFY(GuardedFile::open(file, 100, QIODevice::Text).ok());
         QCOMPARE(file.readAll(), QByteArray("a\nb\n"));
+    }
+
+    // An image named without its suffix is found as QImage::load finds it, and the file found is
+    // held to the same guard.
+    void imageNamedWithoutItsSuffix()
+    {
+        QTemporaryDir dir;
+        QImage written(3, 2, QImage::Format_ARGB32);
+        written.fill(Qt::red);
+        QVERIFY(written.save(dir.filePath("bg.png")));
+        QCOMPARE(mkfifo(QFile::encodeName(dir.filePath("pipe.png")).constData(), 0600), 0);
+
+        QImage image;
+        QCOMPARE(imageFileRefusal(dir.filePath("bg")), QString());
+        QVERIFY(decodeImageFile(dir.filePath("bg"), image));
+        QCOMPARE(image.size(), QSize(3, 2));
+
+        QString error;
+        QCOMPARE(imageFileRefusal(dir.filePath("pipe")), QString("The path is not a regular file"));
+        QVERIFY(!decodeImageFile(dir.filePath("pipe"), image, &error));
+        QCOMPARE(error, QString("The path is not a regular file"));
+        QVERIFY(!decodeImageFile(dir.filePath("nothing"), image));
+        QCOMPARE(image.size(), QSize(3, 2));
     }
 
 private:

@@ -250,7 +250,6 @@ void TestStreamFiles::projectSettingsRefused_data()
     auto tail = [](HandBytes bytes) {
         return bytes.str("c").str("f").str("p").str("n").str("t").data();
     };
-    QTest::newRow("negative version") << tail(HandBytes().i32(-1).i32(0)) << "version is negative";
     QTest::newRow("six lists")
         << tail(HandBytes().i32(0).i32(6).list({}).list({}).list({}).list({}).list({}).list({}))
         << "above the most allowed, 5";

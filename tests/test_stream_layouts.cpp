@@ -471,6 +471,32 @@ void TestStreamLayouts::newerFilesRefused()
         result = loadBytes(handLayout(false, { { "layout version", version } }), false, false);
         QVERIFY2(result.ok(), qPrintable(result.message));
     }
+    // Build 1018 refuses only a newer version; a window's and the settings' own versions are
+    // not looked at in either build.
+    const struct {
+        const char* field;
+        bool project;
+        bool build1018;
+    } olderOrUnchecked[] = {
+        { "layout version", false, true },
+        { "project version", true, true },
+        { "window version", false, true },
+        { "window version", false, false },
+        { "settings version", true, true },
+        { "settings version", true, false },
+    };
+    for (const auto& row : olderOrUnchecked) {
+        for (int version : { -1, -7 }) {
+            const Patches patch { { row.field, version } };
+            result = loadBytes(row.project ? handProject(row.build1018, patch)
+                                           : handLayout(row.build1018, patch),
+                row.project, row.build1018);
+            QVERIFY2(result.ok(), qPrintable(QString("%1 %2 (%3): %4")
+                                          .arg(row.field)
+                                          .arg(version)
+                                          .arg(row.build1018 ? "1018" : "1012", result.message)));
+        }
+    }
 }
 
 void TestStreamLayouts::hostileFilesRefused_data()
@@ -514,16 +540,6 @@ void TestStreamLayouts::hostileFilesRefused_data()
                                 << "window type id -1 is unknown";
     QTest::newRow("odd title length") << handLayout(true, { { "odd title", 1 } }) << false << true
                                       << "title has an odd byte length";
-    QTest::newRow("negative window version") << handLayout(true, { { "window version", -1 } })
-                                             << false << true << "window version is negative";
-    QTest::newRow("negative layout version 1018")
-        << handLayout(true, { { "layout version", -1 } }) << false << true
-        << "layout version is negative";
-    QTest::newRow("negative project version") << handProject(true, { { "project version", -1 } })
-                                              << true << true << "project version is negative";
-    QTest::newRow("negative settings version")
-        << handProject(false, { { "settings version", -1 } }) << true << false
-        << "settings version is negative";
     QTest::newRow("six settings lists") << handProject(true, { { "list count", 6 } }) << true
                                         << true << "above the most allowed, 5";
     QTest::newRow("negative path index") << handLayout(true, { { "path index", -1 } }) << false

@@ -46,10 +46,9 @@ bool WindowRecordHead::read(StreamReader& reader)
         && (!reader.readString(read.databaseFile, QStringLiteral("the window's database file"))
             || !reader.readString(read.query, QStringLiteral("the window's query"))))
         return false;
+    // Read and not looked at: a window's own version decides nothing.
     if (!reader.readInt(read.version, QStringLiteral("the window version")))
         return false;
-    if (read.version < 0)
-        return reader.fail(QStringLiteral("the window version is negative (%1)").arg(read.version));
     *this = read;
     return true;
 }
@@ -83,9 +82,7 @@ bool readLayout(StreamReader& reader, LayoutFile& layout, const StreamProfile& p
         return false;
     if (!reader.readInt(read.version, QStringLiteral("the layout version")))
         return false;
-    // A build that compares no versions reads any number, negative too.
-    if (profile.versionChecked && read.version < 0)
-        return reader.fail(QStringLiteral("the layout version is negative (%1)").arg(read.version));
+    // Only a newer version is refused; a build that compares none reads any number.
     if (profile.versionChecked && read.version > 0) {
         const QString text = newerText("Layout", read.versionName, profile);
         if (newerMessage)
@@ -140,9 +137,6 @@ bool readProject(StreamReader& reader, ProjectFile& project, const StreamProfile
         if (!reader.readString(read.versionName, QStringLiteral("the project version name"))
             || !reader.readInt(read.version, QStringLiteral("the project version")))
             return false;
-        if (read.version < 0)
-            return reader.fail(
-                QStringLiteral("the project version is negative (%1)").arg(read.version));
         if (profile.versionChecked && read.version > 0) {
             const QString text = newerText("Project", read.versionName, profile);
             if (newerMessage)

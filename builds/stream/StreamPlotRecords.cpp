@@ -42,8 +42,6 @@ bool QwtWindowTabRecord::read(StreamReader& reader, const StreamProfile& profile
     if (!reader.readByteArray(read.geometry, QStringLiteral("the tab geometry"))
         || !reader.readInt(read.version, QStringLiteral("the tab version")))
         return false;
-    if (read.version < 0)
-        return reader.fail(QStringLiteral("the tab version is negative (%1)").arg(read.version));
     if (!reader.readString(read.xColumn, QStringLiteral("the x column"))
         || !reader.readString(read.yColumn, QStringLiteral("the y column"))
         || !read.curveColor.read(reader, QStringLiteral("the curve colour"))

@@ -38,8 +38,6 @@ bool StreamProjectSettings::read(StreamReader& reader)
     int count = 0;
     if (!reader.readInt(version, QStringLiteral("the project settings version")))
         return false;
-    if (version < 0)
-        return reader.fail(QStringLiteral("the project settings version is negative (%1)").arg(version));
     if (!reader.readCount(count, QStringLiteral("the project settings list count"),
             StreamReader::intBytes, ColumnListCount))
         return false;
