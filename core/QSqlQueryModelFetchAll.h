@@ -13,15 +13,33 @@ public:
     explicit QSqlQueryModelFetchAll(QObject* parent = nullptr);
     ~QSqlQueryModelFetchAll() override;
 
+    // A result of Qt's own drivers stops, as a fetch error, before its rows outgrow the memory
+    // (those drivers end the program on an allocation that fails).
     void fetchMore(const QModelIndex& parent = QModelIndex()) override;
+    bool canFetchMore(const QModelIndex& parent = QModelIndex()) const override;
+    void clear() override;
+
+    // Set when fetching stopped because the result would not fit in the memory left (see
+    // fetchMore); fetchError reports it.
+    QSqlError memoryError() const { return m_memoryError; }
 
 signals:
     // Fetching stopped on an error, so the rows present are not the whole result. Sent once
     // per query, also when a view fetches lazily.
     void fetchFailed(const QSqlError& error);
 
+protected:
+    void queryChange() override;
+
 private:
+    bool wouldOutgrowMemory();
+
     const void* m_reportedResult = nullptr;
+    // The result the memory budget was taken for, the address space in use then, and the budget.
+    const void* m_budgetedResult = nullptr;
+    qint64 m_usageAtStart = 0;
+    qint64 m_memoryBudget = 0;
+    QSqlError m_memoryError;
 };
 
 // Number of rows once every row has been fetched (possibly fewer when fetching failed: see

@@ -23,10 +23,29 @@ QString openForReading(QFile& file)
     return QString();
 }
 
+QString checkFileSize(const QFile& file)
+{
+    const qint64 size = file.size();
+    if (size <= StreamReader::maxFileBytes)
+        return QString();
+    return QStringLiteral("The file holds %1 bytes, more than the %2 MiB a file of this program "
+                          "can hold.")
+        .arg(size)
+        .arg(StreamReader::maxFileBytes >> 20);
+}
+
+namespace {
+QString openWithinLimit(QFile& file)
+{
+    const QString openError = openForReading(file);
+    return openError.isEmpty() ? checkFileSize(file) : openError;
+}
+}
+
 QString readAppSettings(const QString& path, bool& showTips)
 {
     QFile file(path);
-    const QString openError = openForReading(file);
+    const QString openError = openWithinLimit(file);
     if (!openError.isEmpty())
         return openError;
     StreamReader reader(&file);
@@ -49,7 +68,7 @@ QString writeAppSettings(const QString& path, bool showTips)
 QString readRecentProjects(const QString& path, QStringList& paths)
 {
     QFile file(path);
-    const QString openError = openForReading(file);
+    const QString openError = openWithinLimit(file);
     if (!openError.isEmpty())
         return openError;
     StreamReader reader(&file);
