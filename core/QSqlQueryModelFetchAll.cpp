@@ -71,9 +71,10 @@ bool QSqlQueryModelFetchAll::wouldOutgrowMemory()
 
 void QSqlQueryModelFetchAll::fetchMore(const QModelIndex& parent)
 {
-    if (m_memoryError.isValid())
+    if (memoryError().isValid())
         return;
     if (!parent.isValid() && QSqlQueryModel::canFetchMore(parent) && wouldOutgrowMemory()) {
+        m_memoryErrorResult = query().result();
         m_memoryError = QSqlError(QStringLiteral("Unable to fetch row"),
             QStringLiteral("out of memory: the result has more than %1 rows of %2 columns")
                 .arg(rowCount())
@@ -91,9 +92,16 @@ void QSqlQueryModelFetchAll::fetchMore(const QModelIndex& parent)
     }
 }
 
+QSqlError QSqlQueryModelFetchAll::memoryError() const
+{
+    if (m_memoryError.isValid() && m_memoryErrorResult == query().result())
+        return m_memoryError;
+    return QSqlError();
+}
+
 bool QSqlQueryModelFetchAll::canFetchMore(const QModelIndex& parent) const
 {
-    return !m_memoryError.isValid() && QSqlQueryModel::canFetchMore(parent);
+    return !memoryError().isValid() && QSqlQueryModel::canFetchMore(parent);
 }
 
 void QSqlQueryModelFetchAll::clear()

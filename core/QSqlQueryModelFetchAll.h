@@ -19,9 +19,9 @@ public:
     bool canFetchMore(const QModelIndex& parent = QModelIndex()) const override;
     void clear() override;
 
-    // Set when fetching stopped because the result would not fit in the memory left (see
-    // fetchMore); fetchError reports it.
-    QSqlError memoryError() const { return m_memoryError; }
+    // Set when fetching the current result stopped because it would not fit in the memory left
+    // (see fetchMore); fetchError reports it.
+    QSqlError memoryError() const;
 
 signals:
     // Fetching stopped on an error, so the rows present are not the whole result. Sent once
@@ -39,7 +39,10 @@ private:
     const void* m_budgetedResult = nullptr;
     qint64 m_usageAtStart = 0;
     qint64 m_memoryBudget = 0;
+    // QSqlQueryModel::setQuery fetches the first rows before it calls queryChange: the error
+    // belongs to the result it was found on.
     QSqlError m_memoryError;
+    const void* m_memoryErrorResult = nullptr;
 };
 
 // Number of rows once every row has been fetched (possibly fewer when fetching failed: see

@@ -11,6 +11,7 @@
 #include "support/BoundedChild.h"
 #include "support/HandBytes.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
