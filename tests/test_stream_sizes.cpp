@@ -141,7 +141,7 @@ void colourCombo(FieldBytes& b)
 }
 
 // Table, pie chart, SQL query tool and image viewer records.
-void windowRecords(FieldBytes& b, bool build1018)
+void writeWindowRecords(FieldBytes& b, bool build1018)
 {
     head(b, 4, "Table:2", true);
     b.bytes("GEO").bytes(QByteArray()).str("AutoTickCount,CHANGED");
@@ -158,7 +158,7 @@ void windowRecords(FieldBytes& b, bool build1018)
     b.bytes("GEO").bytes(QByteArray()).boolean(true).str(QString());
 }
 
-void plotRecords(FieldBytes& b, bool build1018)
+void writePlotRecords(FieldBytes& b, bool build1018)
 {
     head(b, 2, "Line Graph:4", true);
     b.bytes("GEO").bytes("STATE").str("A,SAME").str("Frames").str("").str(QString());
@@ -375,9 +375,9 @@ private slots:
     void layouts() { checkRow(); }
     void projects_data() { addFieldRows(Form::Project, project, true); }
     void projects() { checkRow(); }
-    void windowRecords_data() { addFieldRows(Form::Layout, layoutOf(4, windowRecords), true); }
+    void windowRecords_data() { addFieldRows(Form::Layout, layoutOf(4, writeWindowRecords), true); }
     void windowRecords() { checkRow(); }
-    void plotRecords_data() { addFieldRows(Form::Layout, layoutOf(2, plotRecords), true); }
+    void plotRecords_data() { addFieldRows(Form::Layout, layoutOf(2, writePlotRecords), true); }
     void plotRecords() { checkRow(); }
     void colourRecords_data()
     {
@@ -481,11 +481,14 @@ void TestStreamSizes::checkRow()
     if (form != Form::RecentProjects)
         QVERIFY2(outcome.text.contains(path.toUtf8()), outcome.text.constData());
 
-    // With a tail within the limit the loader reads the file and refuses it for its contents.
+    // With a tail within the limit the loader reads the file and refuses it for its contents
+    // (a damaged recent-projects file empties the list).
     QVERIFY(writeSparse(path, bytes, bytes.size() + SmallTail));
     outcome = runBounded([&] { return loader(path); }, Headroom, WatchdogSeconds);
     QVERIFY2(outcome.ok(), qPrintable(outcome.describe()));
-    QVERIFY2(outcome.text.startsWith("refused unchanged: "), outcome.text.constData());
+    QVERIFY2(outcome.text.startsWith(form == Form::RecentProjects ? "refused changed: "
+                                                                  : "refused unchanged: "),
+        outcome.text.constData());
     QVERIFY2(!outcome.text.contains("16 MiB"), outcome.text.constData());
     if (form != Form::RecentProjects)
         QVERIFY2(outcome.text.contains(path.toUtf8()), outcome.text.constData());
@@ -497,7 +500,7 @@ void TestStreamSizes::wholeFormsRead_data()
     QTest::addColumn<bool>("build1018");
     QTest::addColumn<QByteArray>("bytes");
     const std::pair<const char*, Body> layouts[] = { { "image viewer layout", imageViewerLayout },
-        { "window records", layoutOf(4, windowRecords) }, { "plot records", layoutOf(2, plotRecords) } };
+        { "window records", layoutOf(4, writeWindowRecords) }, { "plot records", layoutOf(2, writePlotRecords) } };
     for (bool build1018 : { true, false }) {
         for (const auto& layout : layouts) {
             FieldBytes b;
@@ -597,7 +600,7 @@ void TestStreamSizes::longStringsRefused_data()
         QTest::addRow("%s above INT_MAX", string ? "string" : "bytes")
             << 0x80000000u << string << "more than the 16777216 a stream file can hold";
         QTest::addRow("%s near UINT_MAX", string ? "string" : "bytes")
-            << 0xFFFFFFF0u << string << "more than the 16777216 a stream file can hold";
+            << 0xFFFFFFF0u << string << "claims 4294967280 bytes but only 3221225472 are left";
         QTest::addRow("%s of 1 GiB", string ? "string" : "bytes")
             << 0x40000000u << string << "more than the 16777216 a stream file can hold";
         QTest::addRow("%s past the bytes left", string ? "string" : "bytes")

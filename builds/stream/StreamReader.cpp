@@ -148,12 +148,12 @@ bool StreamReader::readLength(quint32& length, const QString& what)
 
 bool StreamReader::boundLength(quint32 length, const QString& what)
 {
-    if (qint64(length) > maxFileBytes)
-        return fail(QStringLiteral("%1 claims %2 bytes, more than the %3 a stream file can hold")
-                        .arg(what).arg(length).arg(maxFileBytes));
     if (qint64(length) > bytesLeft())
         return fail(QStringLiteral("%1 claims %2 bytes but only %3 are left")
                         .arg(what).arg(length).arg(bytesLeft()));
+    if (qint64(length) > maxFileBytes)
+        return fail(QStringLiteral("%1 claims %2 bytes, more than the %3 a stream file can hold")
+                        .arg(what).arg(length).arg(maxFileBytes));
     return true;
 }
 
