@@ -1,9 +1,10 @@
 #pragma once
+#include "support/HandBytes.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <functional>
@@ -60,19 +61,10 @@ inline ChildOutcome runBounded(const std::function<QByteArray()>& body, rlim_t h
     }
     if (pid == 0) {
         close(fds[0]);
-        if (addressSpaceLimitWorks()) {
-            long pages = 0;
-            if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-                if (std::fscanf(statm, "%ld", &pages) != 1)
-                    pages = 0;
-                std::fclose(statm);
-            }
-            rlimit limit {};
-            limit.rlim_cur = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + headroomBytes;
-            limit.rlim_max = limit.rlim_cur;
-            if (pages <= 0 || setrlimit(RLIMIT_AS, &limit) != 0)
-                _exit(90);
-        }
+        // Lives until _exit.
+        const AddressSpaceLimit limit(headroomBytes);
+        if (addressSpaceLimitWorks() && !limit.active())
+            _exit(90);
         alarm(seconds);
         int status = 0;
         QByteArray text;
