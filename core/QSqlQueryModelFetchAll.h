@@ -14,13 +14,14 @@ public:
     ~QSqlQueryModelFetchAll() override;
 
     // A result of Qt's own drivers stops, as a fetch error, before its rows outgrow the memory
-    // (those drivers end the program on an allocation that fails).
+    // (those drivers end the program on an allocation that fails), with the rows read so far,
+    // as at a damaged page.
     void fetchMore(const QModelIndex& parent = QModelIndex()) override;
     bool canFetchMore(const QModelIndex& parent = QModelIndex()) const override;
     void clear() override;
 
-    // Set when fetching the current result stopped because it would not fit in the memory left
-    // (see fetchMore); fetchError reports it.
+    // Set when fetching the current statement stopped because its result would not fit in the
+    // memory left (see fetchMore); fetchError reports it.
     QSqlError memoryError() const;
 
 signals:

@@ -424,8 +424,8 @@ void TestB1018Files::refusedFileChangesNothing()
 }
 
 // A pie chart whose query never ends stops fetching before memory runs out (an allocation that
-// fails in Qt's SQL driver would end the program): the layout loads, the window keeps the rows
-// read, and the message of the windows whose queries failed tells it.
+// fails in Qt's SQL driver would end the program): the layout loads, the message of the windows
+// whose queries failed tells it, and the window keeps the rows read and saves what it read.
 void TestB1018Files::neverEndingPieQueryIsToldWhenLoaded()
 {
     if (!addressSpaceLimitWorks())
@@ -465,7 +465,17 @@ void TestB1018Files::neverEndingPieQueryIsToldWhenLoaded()
     QVERIFY(window->model()->rowCount() > 1000);
     QVERIFY(!window->model()->canFetchMore());
     QVERIFY(fetchError(window->model()).databaseText().startsWith("out of memory"));
-    QCOMPARE(window->labelColumnCombobox->currentText(), QString("name"));
+    QCOMPARE(window->queryText(), query);
+    LayoutFile saved;
+    QVERIFY(m_files->saveLayout(dbPath("again.lvt")));
+    QVERIFY(StreamLayout::loadLayoutFile(dbPath("again.lvt"), profile,
+        standardWindowRecordCodecs(profile), saved).ok());
+    QCOMPARE(saved.windows.size(), 1);
+    QCOMPARE(saved.windows[0].head.query, query);
+    const auto* savedPie = std::any_cast<PieWindowRecord>(&saved.windows[0].body);
+    QVERIFY(savedPie);
+    QCOMPARE(savedPie->labelColumn, QString("name"));
+    QCOMPARE(savedPie->valueColumn, QString("id"));
 }
 
 void TestB1018Files::fullDiskKeepsTheOldFile()

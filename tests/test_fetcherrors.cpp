@@ -173,20 +173,23 @@ private slots:
     }
 
     // A result that never ends stops where memory would run out, as a fetch error with the rows
-    // read so far, with either driver; the program goes on.
+    // read so far (as at a damaged page), with either driver; the program goes on. The animated
+    // model drops a result cut short.
     void neverEndingResultIsAFetchError_data()
     {
         QTest::addColumn<QString>("driver");
         QTest::addColumn<bool>("animated");
-        QTest::newRow("own driver") << QString(SqliteDriver::Key) << false;
-        QTest::newRow("Qt's driver") << QString("QSQLITE") << false;
-        QTest::newRow("own driver, animated model") << QString(SqliteDriver::Key) << true;
+        QTest::addColumn<bool>("rowsKept");
+        QTest::newRow("own driver") << QString(SqliteDriver::Key) << false << true;
+        QTest::newRow("Qt's driver") << QString("QSQLITE") << false << true;
+        QTest::newRow("own driver, animated model") << QString(SqliteDriver::Key) << true << false;
     }
 
     void neverEndingResultIsAFetchError()
     {
         QFETCH(QString, driver);
         QFETCH(bool, animated);
+        QFETCH(bool, rowsKept);
         if (!addressSpaceLimitWorks())
             QSKIP("Stops only at the address-space limit, which the sanitizers cannot have.");
         const QString path = m_dataDir.filePath("endless.sqlite");
@@ -208,12 +211,13 @@ private slots:
                 QSqlError error;
                 const bool complete = fetchAll(&model, &error);
                 const QSqlError again = fetchError(&model);
-                return QString("%1: %2; rows %3; more %4; told %5; kept %6")
+                return QString("%1: %2; rows %3; more %4; told %5; kept %6; statement %7")
                     .arg(complete ? "complete" : "error", error.databaseText())
                     .arg(model.rowCount())
                     .arg(model.canFetchMore())
                     .arg(failed.count())
                     .arg(again.databaseText() == error.databaseText())
+                    .arg(model.query().lastQuery() == EndlessQuery)
                     .toUtf8();
             },
             rlim_t(256) << 20, 120);
@@ -224,9 +228,9 @@ private slots:
             QVERIFY2(text.endsWith("; rows 0"), qPrintable(text));
             return;
         }
-        QVERIFY2(text.contains("; more 0; told 1; kept 1"), qPrintable(text));
+        QVERIFY2(text.contains("; more 0; told 1; kept 1; statement 1"), qPrintable(text));
         const int rows = text.section("; rows ", 1).section(";", 0, 0).toInt();
-        QVERIFY2(rows > 100000, qPrintable(text));
+        QVERIFY2(rowsKept ? rows > 100000 : rows == 0, qPrintable(text));
     }
 
     // The run shows no result page and says why, numbered when several statements ran.

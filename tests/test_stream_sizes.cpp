@@ -268,34 +268,44 @@ QByteArray verdict(bool ok, bool unchanged, const QString& text)
         + text.toUtf8();
 }
 
-// Reads a file through a form's reader alone, with no size limit of the loaders in the way.
 using Reader = std::function<QByteArray(const QString& path)>;
 
-QByteArray readLayoutDirectly(const QString& path, bool build1018)
+// Reads a file through a form's reader alone, with no size limit of the loaders in the way.
+// `read` reads the form, the whole file, and tells whether its output kept its value.
+QByteArray readDirectly(
+    const QString& path, const std::function<bool(StreamReader&, bool& unchanged)>& read)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return "cannot open";
-    const StreamProfile profile = profileOf(build1018);
     StreamReader reader(&file);
-    LayoutFile layout = sentinelLayout();
-    LayoutFile whole = layout;
-    const bool ok = readLayout(reader, whole, profile, standardWindowRecordCodecs(profile))
-        && reader.expectEnd("the layout");
-    return verdict(ok, ok || whole.versionName == "sentinel", reader.error());
+    bool unchanged = false;
+    const bool ok = read(reader, unchanged);
+    return verdict(ok, unchanged, reader.error());
+}
+
+QByteArray readLayoutDirectly(const QString& path, bool build1018)
+{
+    return readDirectly(path, [build1018](StreamReader& reader, bool& unchanged) {
+        const StreamProfile profile = profileOf(build1018);
+        LayoutFile whole = sentinelLayout();
+        const bool ok = readLayout(reader, whole, profile, standardWindowRecordCodecs(profile))
+            && reader.expectEnd("the layout");
+        unchanged = ok || whole.versionName == "sentinel";
+        return ok;
+    });
 }
 
 QByteArray readProjectDirectly(const QString& path, bool build1018)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "cannot open";
-    const StreamProfile profile = profileOf(build1018);
-    StreamReader reader(&file);
-    ProjectFile whole = sentinelProject();
-    const bool ok = readProject(reader, whole, profile, standardWindowRecordCodecs(profile))
-        && reader.expectEnd("the project");
-    return verdict(ok, ok || whole.clipboard == QStringList { "sentinel" }, reader.error());
+    return readDirectly(path, [build1018](StreamReader& reader, bool& unchanged) {
+        const StreamProfile profile = profileOf(build1018);
+        ProjectFile whole = sentinelProject();
+        const bool ok = readProject(reader, whole, profile, standardWindowRecordCodecs(profile))
+            && reader.expectEnd("the project");
+        unchanged = ok || whole.clipboard == QStringList { "sentinel" };
+        return ok;
+    });
 }
 
 QByteArray loadLayout(const QString& path, bool build1018)
@@ -318,27 +328,25 @@ QByteArray loadProject(const QString& path, bool build1018)
 
 QByteArray readColourComboDirectly(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "cannot open";
-    StreamReader reader(&file);
-    ColorComboRecord record;
-    record.currentIndex = 42;
-    const bool ok = record.read(reader, "the colours") && reader.expectEnd("the colours");
-    return verdict(ok, record.currentIndex == 42, reader.error());
+    return readDirectly(path, [](StreamReader& reader, bool& unchanged) {
+        ColorComboRecord record;
+        record.currentIndex = 42;
+        const bool ok = record.read(reader, "the colours") && reader.expectEnd("the colours");
+        unchanged = record.currentIndex == 42;
+        return ok;
+    });
 }
 
 QByteArray readRecentProjectListDirectly(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "cannot open";
-    StreamReader reader(&file);
-    QStringList paths { "sentinel" };
-    const bool ok = reader.readStringList(paths, "the recent project count",
-                        StreamSettingsFiles::maxRecentProjects)
-        && reader.expectEnd("the recent projects");
-    return verdict(ok, paths == QStringList { "sentinel" }, reader.error());
+    return readDirectly(path, [](StreamReader& reader, bool& unchanged) {
+        QStringList paths { "sentinel" };
+        const bool ok = reader.readStringList(paths, "the recent project count",
+                            StreamSettingsFiles::maxRecentProjects)
+            && reader.expectEnd("the recent projects");
+        unchanged = paths == QStringList { "sentinel" };
+        return ok;
+    });
 }
 
 QByteArray loadRecentProjects(const QString& path)
