@@ -5,6 +5,11 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <cstdio>
+#include <limits>
+#include <sys/resource.h>
+#include <unistd.h>
+
 QSqlQueryModelFetchAll::QSqlQueryModelFetchAll(QObject* parent)
     : QSqlQueryModel(parent)
 {
@@ -12,8 +17,72 @@ QSqlQueryModelFetchAll::QSqlQueryModelFetchAll(QObject* parent)
 
 QSqlQueryModelFetchAll::~QSqlQueryModelFetchAll() = default;
 
+namespace {
+// The rows QSqlQueryModel asks for in one fetch.
+const int FetchBatchRows = 256;
+// Qt's own drivers keep every value of a result as a QVariant in one vector, which cannot grow
+// past 2 GiB; and an allocation that fails in Qt's SQL module or its drivers ends the program
+// (they pass none on). So their results stop at half of that, and at what memory allows.
+const qint64 MaxCachedCells = (qint64(1) << 30) / qint64(sizeof(QVariant));
+
+qint64 addressSpaceInUse()
+{
+    long pages = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld", &pages) != 1)
+            pages = 0;
+        std::fclose(statm);
+    }
+    return qint64(pages) * sysconf(_SC_PAGESIZE);
+}
+
+// What the process may still take: at most half the physical memory, and no more than its
+// address-space limit leaves.
+qint64 memoryAvailable(qint64 inUse)
+{
+    qint64 bytes = std::numeric_limits<qint64>::max();
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    if (pages > 0)
+        bytes = qint64(pages) * sysconf(_SC_PAGESIZE) / 2;
+    rlimit limit {};
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        bytes = qMin(bytes, qint64(limit.rlim_cur) - inUse);
+    return qMax<qint64>(0, bytes);
+}
+}
+
+bool QSqlQueryModelFetchAll::wouldOutgrowMemory()
+{
+    // The program's own driver stores rows compactly and reports an allocation that fails.
+    if (SqliteResult::of(this))
+        return false;
+    const qint64 inUse = addressSpaceInUse();
+    const void* result = query().result();
+    if (result != m_budgetedResult) {
+        m_budgetedResult = result;
+        m_usageAtStart = inUse;
+        m_memoryBudget = memoryAvailable(inUse) / 2;
+    }
+    const qint64 cells = qint64(rowCount() + FetchBatchRows) * qMax(1, columnCount());
+    // What the result has taken so far, and room for its value vector to grow once more.
+    const qint64 projected = (inUse - m_usageAtStart) + 4 * cells * qint64(sizeof(QVariant));
+    return cells > MaxCachedCells || projected > m_memoryBudget;
+}
+
 void QSqlQueryModelFetchAll::fetchMore(const QModelIndex& parent)
 {
+    if (memoryError().isValid())
+        return;
+    if (!parent.isValid() && QSqlQueryModel::canFetchMore(parent) && wouldOutgrowMemory()) {
+        m_memoryErrorResult = query().result();
+        m_memoryError = QSqlError(QStringLiteral("Unable to fetch row"),
+            QStringLiteral("out of memory: the result has more than %1 rows of %2 columns")
+                .arg(rowCount())
+                .arg(columnCount()),
+            QSqlError::ConnectionError, QStringLiteral("7"));
+        emit fetchFailed(m_memoryError);
+        return;
+    }
     QSqlQueryModel::fetchMore(parent);
     const QSqlQuery current = query();
     const QSqlError error = fetchError(this);
@@ -23,10 +92,40 @@ void QSqlQueryModelFetchAll::fetchMore(const QModelIndex& parent)
     }
 }
 
+QSqlError QSqlQueryModelFetchAll::memoryError() const
+{
+    if (m_memoryError.isValid() && m_memoryErrorResult == query().result())
+        return m_memoryError;
+    return QSqlError();
+}
+
+bool QSqlQueryModelFetchAll::canFetchMore(const QModelIndex& parent) const
+{
+    return !memoryError().isValid() && QSqlQueryModel::canFetchMore(parent);
+}
+
+void QSqlQueryModelFetchAll::clear()
+{
+    m_memoryError = QSqlError();
+    m_budgetedResult = nullptr;
+    QSqlQueryModel::clear();
+}
+
+void QSqlQueryModelFetchAll::queryChange()
+{
+    m_memoryError = QSqlError();
+    m_budgetedResult = nullptr;
+    QSqlQueryModel::queryChange();
+}
+
 QSqlError fetchError(const QSqlQueryModel* model)
 {
     if (!model)
         return QSqlError();
+    if (const auto* bounded = qobject_cast<const QSqlQueryModelFetchAll*>(model)) {
+        if (bounded->memoryError().isValid())
+            return bounded->memoryError();
+    }
     // A statement that fails while stepping keeps its error on the query, not on the model.
     const QSqlQuery query = model->query();
     if (!query.isActive())

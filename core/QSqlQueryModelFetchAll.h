@@ -13,15 +13,37 @@ public:
     explicit QSqlQueryModelFetchAll(QObject* parent = nullptr);
     ~QSqlQueryModelFetchAll() override;
 
+    // A result of Qt's own drivers stops, as a fetch error, before its rows outgrow the memory
+    // (those drivers end the program on an allocation that fails), with the rows read so far,
+    // as at a damaged page.
     void fetchMore(const QModelIndex& parent = QModelIndex()) override;
+    bool canFetchMore(const QModelIndex& parent = QModelIndex()) const override;
+    void clear() override;
+
+    // Set when fetching the current statement stopped because its result would not fit in the
+    // memory left (see fetchMore); fetchError reports it.
+    QSqlError memoryError() const;
 
 signals:
     // Fetching stopped on an error, so the rows present are not the whole result. Sent once
     // per query, also when a view fetches lazily.
     void fetchFailed(const QSqlError& error);
 
+protected:
+    void queryChange() override;
+
 private:
+    bool wouldOutgrowMemory();
+
     const void* m_reportedResult = nullptr;
+    // The result the memory budget was taken for, the address space in use then, and the budget.
+    const void* m_budgetedResult = nullptr;
+    qint64 m_usageAtStart = 0;
+    qint64 m_memoryBudget = 0;
+    // QSqlQueryModel::setQuery fetches the first rows before it calls queryChange: the error
+    // belongs to the result it was found on.
+    QSqlError m_memoryError;
+    const void* m_memoryErrorResult = nullptr;
 };
 
 // Number of rows once every row has been fetched (possibly fewer when fetching failed: see

@@ -12,6 +12,8 @@
 
 #include <sqlite3.h>
 
+#include <limits>
+#include <new>
 #include <typeinfo>
 
 Q_DECLARE_OPAQUE_POINTER(sqlite3_stmt*)
@@ -305,7 +307,17 @@ bool SqliteResult::stepRow()
             readColumns(false);
         if (isForwardOnly() && m_store.endRow() - m_store.firstRow() >= ForwardOnlyRows)
             m_store.reset(m_store.columnCount(), m_store.endRow());
-        m_store.appendRow(m_statement);
+        // Rows are counted in ints, and a result that never ends (a recursive query without a
+        // limit) must stop as an error of its own, with the rows read so far, before memory does.
+        if (m_store.endRow() == std::numeric_limits<int>::max())
+            return stopOnFetchError(
+                QStringLiteral("the result has more rows than can be held"), SQLITE_TOOBIG);
+        try {
+            m_store.appendRow(m_statement);
+        } catch (const std::bad_alloc&) {
+            // The row that did not fit is not counted; the rows before it stay readable.
+            return stopOnFetchError(QStringLiteral("out of memory"), SQLITE_NOMEM);
+        }
         return true;
     case SQLITE_DONE:
         if (m_record.isEmpty())
@@ -327,6 +339,15 @@ bool SqliteResult::stepRow()
         m_atEnd = true;
         return false;
     }
+}
+
+bool SqliteResult::stopOnFetchError(const QString& cause, int code)
+{
+    setLastError(QSqlError(QCoreApplication::translate("QSQLiteResult", "Unable to fetch row"),
+        cause, QSqlError::ConnectionError, QString::number(code)));
+    sqlite3_reset(m_statement);
+    m_atEnd = true;
+    return false;
 }
 
 bool SqliteResult::fetchRemaining()

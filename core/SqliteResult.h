@@ -59,6 +59,8 @@ private:
     // Steps one row and stores it; false at the end or on an error.
     bool stepRow();
     void setError(const QString& text, int type, int code);
+    // Ends stepping with an error the rows could not be kept for; always false.
+    bool stopOnFetchError(const QString& cause, int code);
 
     const SqliteConnectionDriver* m_driver;
     sqlite3_stmt* m_statement = nullptr;

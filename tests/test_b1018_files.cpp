@@ -22,7 +22,9 @@
 #include "views/image/ImageViewer.h"
 #include "views/image/ImageViewerState.h"
 #include "builds/earlier/EarlierSQLQueryTool.h"
+#include "support/BoundedChild.h"
 #include "support/FileSizeLimit.h"
+#include "support/HandBytes.h"
 #include "widgets/StartupTips.h"
 
 using namespace EarlierMainWindow;
@@ -51,6 +53,7 @@ private slots:
     void refusedFileChangesNothing();
     void fullDiskKeepsTheOldFile();
     void settingsFileWrittenAtExit();
+    void neverEndingPieQueryIsToldWhenLoaded();
 
 private:
     ContainerTableWindow* openTable(const QString& db, const QString& query = "SELECT * FROM t");
@@ -404,6 +407,9 @@ void TestB1018Files::refusedFileChangesNothing_data()
     QTest::newRow("newest build's XML") << 2 << "";
     QTest::newRow("unknown window type") << 3 << "";
     QTest::newRow("missing") << 4 << "Failed to open";
+    // Sparse: gigabytes on paper, no blocks on disk; refused by size before a byte is read.
+    QTest::newRow("1 GiB") << 5 << "more than the 16 MiB";
+    QTest::newRow("40 million windows on 460 MiB") << 6 << "more than the 16 MiB";
 }
 
 void TestB1018Files::refusedFileChangesNothing()
@@ -445,9 +451,18 @@ void TestB1018Files::refusedFileChangesNothing()
                 bytes.chop(1);
             break;
         }
+        case 6:
+            if (kind == "lvt") {
+                // The window count after the version name and the version.
+                const int count = 4 + 2 * QString("Lumivane Beta 1").size() + 4;
+                bytes = bytes.left(count) + QByteArray("\x02\x62\x76\x2b", 4);
+            }
+            break;
         }
         if (damage != 4)
             QVERIFY(writeBytes(bad, bytes));
+        if (damage >= 5)
+            QVERIFY(QFile(bad).resize(damage == 5 ? qint64(1) << 30 : qint64(460) << 20));
 
         const QStringList windows = describeWindows(m_main);
         const QString title = m_main->windowTitle();
@@ -468,6 +483,61 @@ void TestB1018Files::refusedFileChangesNothing()
         QVERIFY(m_files->projectPath().isEmpty());
         QVERIFY(m_files->recentProjects().isEmpty());
     }
+}
+
+// A pie chart whose query never ends stops fetching before memory runs out (an allocation that
+// fails in Qt's SQL driver would end the program): the layout loads, the message of the windows
+// whose queries failed tells it, and the window keeps the rows read and saves what it read.
+void TestB1018Files::neverEndingPieQueryIsToldWhenLoaded()
+{
+    if (!addressSpaceLimitWorks())
+        QSKIP("Stops only at the address-space limit, which the sanitizers cannot have.");
+    const QString query = "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
+                          "SELECT 'slice ' || (x % 7) AS name, x AS id FROM c";
+    const StreamProfile profile = StreamProfile::build1018();
+    LayoutFile layout;
+    WindowRecord pie;
+    pie.head.typeId = 1;
+    pie.head.title = "Pie Chart:1";
+    pie.head.databaseFile = dbPath("a.db");
+    pie.head.query = query;
+    PieWindowRecord body;
+    body.labelColumn = "name";
+    body.valueColumn = "id";
+    pie.body = body;
+    layout.windows.append(pie);
+    const QString path = dbPath("endless.lvt");
+    QVERIFY(StreamLayout::saveLayoutFile(path, layout, profile, standardWindowRecordCodecs(profile))
+                .isEmpty());
+
+    m_prompts->answerText(path);
+    m_prompts->answerButton(QMessageBox::Ok);
+    m_prompts->answerButton(QMessageBox::Ok);
+    {
+        AddressSpaceLimit limit(rlim_t(256) << 20);
+        QVERIFY(limit.active());
+        m_main->actionLoad_Layout->trigger();
+    }
+    QCOMPARE(m_prompts->titles(), QStringList({ "Load layout", "Cannot run queries", "Layout Loaded" }));
+    const QString text = m_prompts->asked.value(1).text;
+    QVERIFY2(text.contains(query) && text.contains("out of memory"), qPrintable(text));
+
+    auto* window = dynamic_cast<ContainerPieWindow*>(m_main->workspace()->windowList().value(0));
+    QVERIFY(window);
+    QVERIFY(window->model()->rowCount() > 1000);
+    QVERIFY(!window->model()->canFetchMore());
+    QVERIFY(fetchError(window->model()).databaseText().startsWith("out of memory"));
+    QCOMPARE(window->queryText(), query);
+    LayoutFile saved;
+    QVERIFY(m_files->saveLayout(dbPath("again.lvt")));
+    QVERIFY(StreamLayout::loadLayoutFile(dbPath("again.lvt"), profile,
+        standardWindowRecordCodecs(profile), saved).ok());
+    QCOMPARE(saved.windows.size(), 1);
+    QCOMPARE(saved.windows[0].head.query, query);
+    const auto* savedPie = std::any_cast<PieWindowRecord>(&saved.windows[0].body);
+    QVERIFY(savedPie);
+    QCOMPARE(savedPie->labelColumn, QString("name"));
+    QCOMPARE(savedPie->valueColumn, QString("id"));
 }
 
 void TestB1018Files::fullDiskKeepsTheOldFile()

@@ -1,5 +1,6 @@
 // A result cut short by an error while its rows are fetched (a damaged database page) is
 // reported like a failed query and never passes for a complete result.
+#include "support/BoundedChild.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestSupport.h"
 
@@ -25,6 +26,9 @@
 
 namespace {
 const int Rows = 4000;
+// Never ends: each row makes the next, with a text of its own.
+const char* const EndlessQuery = "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
+                                 "SELECT x, printf('%0100d', x) FROM c";
 
 // Tables "early" and "late" of Rows rows each on small pages, and an intact table "fine".
 // The leaf page holding row `early` of "early" and the one holding row `late` of "late" are
@@ -166,6 +170,67 @@ private slots:
             QString("database disk image is malformed"));
         QCOMPARE(model.model()->rowCount(), 0);
         QCOMPARE(model.databaseName(), m_path);
+    }
+
+    // A result that never ends stops where memory would run out, as a fetch error with the rows
+    // read so far (as at a damaged page), with either driver; the program goes on. The animated
+    // model drops a result cut short.
+    void neverEndingResultIsAFetchError_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<bool>("animated");
+        QTest::addColumn<bool>("rowsKept");
+        QTest::newRow("own driver") << QString(SqliteDriver::Key) << false << true;
+        QTest::newRow("Qt's driver") << QString("QSQLITE") << false << true;
+        QTest::newRow("own driver, animated model") << QString(SqliteDriver::Key) << true << false;
+    }
+
+    void neverEndingResultIsAFetchError()
+    {
+        QFETCH(QString, driver);
+        QFETCH(bool, animated);
+        QFETCH(bool, rowsKept);
+        if (!addressSpaceLimitWorks())
+            QSKIP("Stops only at the address-space limit, which the sanitizers cannot have.");
+        const QString path = m_dataDir.filePath("endless.sqlite");
+        const ChildOutcome outcome = runBounded(
+            [&] {
+                QSqlDatabase db = QSqlDatabase::addDatabase(driver, path);
+                db.setDatabaseName(path);
+                if (!db.open())
+                    return QByteArray("cannot open");
+                if (animated) {
+                    AnimatedModel model;
+                    const QString error = model.setQuery(EndlessQuery, QString(), path);
+                    return QString("error: %1; rows %2").arg(error).arg(model.model()->rowCount())
+                        .toUtf8();
+                }
+                QSqlQueryModelFetchAll model;
+                QSignalSpy failed(&model, &QSqlQueryModelFetchAll::fetchFailed);
+                model.setQuery(EndlessQuery, db);
+                QSqlError error;
+                const bool complete = fetchAll(&model, &error);
+                const QSqlError again = fetchError(&model);
+                return QString("%1: %2; rows %3; more %4; told %5; kept %6; statement %7")
+                    .arg(complete ? "complete" : "error", error.databaseText())
+                    .arg(model.rowCount())
+                    .arg(model.canFetchMore())
+                    .arg(failed.count())
+                    .arg(again.databaseText() == error.databaseText())
+                    .arg(model.query().lastQuery() == EndlessQuery)
+                    .toUtf8();
+            },
+            rlim_t(256) << 20, 120);
+        QVERIFY2(outcome.ok(), qPrintable(outcome.describe()));
+        const QString text = QString::fromUtf8(outcome.text);
+        QVERIFY2(text.startsWith("error: out of memory"), qPrintable(text));
+        if (animated) {
+            QVERIFY2(text.endsWith("; rows 0"), qPrintable(text));
+            return;
+        }
+        QVERIFY2(text.contains("; more 0; told 1; kept 1; statement 1"), qPrintable(text));
+        const int rows = text.section("; rows ", 1).section(";", 0, 0).toInt();
+        QVERIFY2(rowsKept ? rows > 100000 : rows == 0, qPrintable(text));
     }
 
     // The run shows no result page and says why, numbered when several statements ran.

@@ -12,6 +12,11 @@
 
 namespace {
 int s_connectionCounter = 0;
+
+QString failedQueryText(const QString& query, const QString& databaseFile, const QString& cause)
+{
+    return QStringLiteral("Query \"%1\" failed on %2: %3").arg(query, databaseFile, cause);
+}
 }
 
 QString AnimatedModelContainer::openExistingUri(const QString& path)
@@ -89,9 +94,16 @@ QString AnimatedModelContainer::runQuery(const QString& query)
     }
     m_model.setQuery(query, db);
     if (m_model.lastError().isValid())
-        m_lastError = QStringLiteral("Query \"%1\" failed on %2: %3")
-                          .arg(query, m_databaseName, m_model.lastError().text());
+        m_lastError = failedQueryText(query, m_databaseName, m_model.lastError().text());
     else
         m_lastError.clear();
+    return m_lastError;
+}
+
+QString AnimatedModelContainer::lastError() const
+{
+    const QSqlError memory = m_model.memoryError();
+    if (m_lastError.isEmpty() && memory.isValid())
+        return failedQueryText(queryText(), m_databaseName, memory.databaseText());
     return m_lastError;
 }

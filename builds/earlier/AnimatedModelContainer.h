@@ -24,8 +24,9 @@ public:
     // kept in lastError()), or an empty text.
     QString runQuery(const QString& query);
 
-    // Why the database did not open or the last query failed; empty after a success.
-    QString lastError() const { return m_lastError; }
+    // Why the database did not open, the last query failed or its rows outgrew the memory (the
+    // rows fetched before stay); empty after a success.
+    QString lastError() const;
 
     // The SQLite URI that opens `path` read-write but never creates it.
     static QString openExistingUri(const QString& path);

@@ -26,7 +26,7 @@ bool ColorComboRecord::read(StreamReader& reader, const QString& what)
         || !reader.readCount(count, QStringLiteral("the colour count of %1").arg(what),
             StreamReader::colorBytes + StreamReader::stringMinBytes))
         return false;
-    read.entries.reserve(count);
+    StreamReader::reserveFor(read.entries, count);
     for (int i = 0; i < count; ++i) {
         Entry entry;
         if (!reader.readColor(entry.color, QStringLiteral("colour %1 of %2").arg(i + 1).arg(what))

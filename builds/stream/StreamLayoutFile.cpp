@@ -92,7 +92,7 @@ bool readLayout(StreamReader& reader, LayoutFile& layout, const StreamProfile& p
     int count = 0;
     if (!reader.readCount(count, QStringLiteral("the window count"), minWindowRecordBytes))
         return false;
-    read.windows.reserve(count);
+    StreamReader::reserveFor(read.windows, count);
     for (int i = 0; i < count; ++i) {
         reader.setContext(QStringLiteral("window %1 of %2: ").arg(i + 1).arg(count));
         WindowRecord window;
@@ -156,7 +156,7 @@ bool readProject(StreamReader& reader, ProjectFile& project, const StreamProfile
     int count = 0;
     if (!reader.readCount(count, QStringLiteral("the clipboard count"), StreamReader::stringMinBytes))
         return false;
-    read.clipboard.reserve(count);
+    StreamReader::reserveFor(read.clipboard, count);
     for (int i = 0; i < count; ++i) {
         QString text;
         if (!reader.readString(text, QStringLiteral("clipboard text %1 of %2").arg(i + 1).arg(count)))
@@ -177,6 +177,13 @@ StreamLoadResult loadFile(const QString& path, const char* kind, Record& out, Re
     if (!openError.isEmpty()) {
         result.kind = StreamLoadResult::CannotOpen;
         result.message = openError;
+        return result;
+    }
+    const QString sizeError = StreamSettingsFiles::checkFileSize(file);
+    if (!sizeError.isEmpty()) {
+        result.kind = StreamLoadResult::Damaged;
+        result.message = QStringLiteral("The %1 %2 is too large to be a %1 of this program: %3")
+                             .arg(QLatin1String(kind), path, sizeError);
         return result;
     }
     StreamReader reader(&file);

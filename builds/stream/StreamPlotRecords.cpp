@@ -131,7 +131,7 @@ bool QwtWindowRecord::read(StreamReader& reader, const StreamProfile& profile)
     if (!reader.readCount(count, QStringLiteral("the tab count"),
             minimumStoredBytes<QwtWindowTabRecord>(profile)))
         return false;
-    read.tabs.reserve(count);
+    StreamReader::reserveFor(read.tabs, count);
     for (int i = 0; i < count; ++i) {
         QwtWindowTabRecord tab;
         if (!tab.read(reader, profile))
@@ -267,7 +267,7 @@ bool ScatterPlotWindowRecord::read(StreamReader& reader, const StreamProfile& pr
         || !reader.readCount(count, QStringLiteral("the point tab count"),
             minimumStoredBytes<ScatterPlotPointTabRecord>(profile)))
         return false;
-    read.pointTabs.reserve(count);
+    StreamReader::reserveFor(read.pointTabs, count);
     for (int i = 0; i < count; ++i) {
         ScatterPlotPointTabRecord tab;
         if (!tab.read(reader, profile))

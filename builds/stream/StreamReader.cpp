@@ -146,6 +146,17 @@ bool StreamReader::readLength(quint32& length, const QString& what)
     return true;
 }
 
+bool StreamReader::boundLength(quint32 length, const QString& what)
+{
+    if (qint64(length) > bytesLeft())
+        return fail(QStringLiteral("%1 claims %2 bytes but only %3 are left")
+                        .arg(what).arg(length).arg(bytesLeft()));
+    if (qint64(length) > maxFileBytes)
+        return fail(QStringLiteral("%1 claims %2 bytes, more than the %3 a stream file can hold")
+                        .arg(what).arg(length).arg(maxFileBytes));
+    return true;
+}
+
 bool StreamReader::readString(QString& value, const QString& what)
 {
     quint32 length = 0;
@@ -157,9 +168,8 @@ bool StreamReader::readString(QString& value, const QString& what)
     }
     if (length % 2 != 0)
         return fail(QStringLiteral("%1 has an odd byte length (%2)").arg(what).arg(length));
-    if (qint64(length) > bytesLeft())
-        return fail(QStringLiteral("%1 claims %2 bytes but only %3 are left")
-                        .arg(what).arg(length).arg(bytesLeft()));
+    if (!boundLength(length, what))
+        return false;
     if (length == 0) {
         value = QString(QLatin1String(""));
         return true;
@@ -182,9 +192,8 @@ bool StreamReader::readByteArray(QByteArray& value, const QString& what)
         value = QByteArray();
         return true;
     }
-    if (qint64(length) > bytesLeft())
-        return fail(QStringLiteral("%1 claims %2 bytes but only %3 are left")
-                        .arg(what).arg(length).arg(bytesLeft()));
+    if (!boundLength(length, what))
+        return false;
     QByteArray bytes(int(length), Qt::Uninitialized);
     if (length > 0 && !readRaw(bytes.data(), length, what))
         return false;
@@ -232,7 +241,7 @@ bool StreamReader::readStringList(QStringList& value, const QString& what, int m
     if (!readLength(count, what) || !boundCount(count, what, stringMinBytes, maxCount))
         return false;
     QStringList list;
-    list.reserve(int(count));
+    reserveFor(list, int(count));
     for (quint32 i = 0; i < count; ++i) {
         QString text;
         if (!readString(text, QStringLiteral("entry %1 of %2").arg(i + 1).arg(what)))
@@ -249,7 +258,7 @@ bool StreamReader::readIntList(QList<int>& value, const QString& what, int maxCo
     if (!readLength(count, what) || !boundCount(count, what, intBytes, maxCount))
         return false;
     QList<int> list;
-    list.reserve(int(count));
+    reserveFor(list, int(count));
     for (quint32 i = 0; i < count; ++i) {
         int item = 0;
         if (!readInt(item, QStringLiteral("entry %1 of %2").arg(i + 1).arg(what)))

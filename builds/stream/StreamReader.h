@@ -14,6 +14,10 @@
 // allocated, a string of an odd byte length is refused, and a read past the end is an error
 // rather than a silent zero. The first error sticks: every later read fails and keeps it.
 //
+// A count that the bytes left can hold may still claim far more memory than those bytes, since
+// an item in memory is larger than its smallest stored form: callers reserve through
+// reserveFor, and containers grow only as items are actually read.
+//
 // `what` names the field for the error text ("the window count").
 class StreamReader
 {
@@ -57,6 +61,16 @@ public:
     // Refuses the file unless every byte has been read.
     bool expectEnd(const QString& what);
 
+    // Reserves room for at most a small number of a `count` claimed by the file; the rest comes
+    // as items are read, each of which has taken its bytes from the file.
+    template <typename Container>
+    static void reserveFor(Container& container, int count)
+    {
+        using Item = typename Container::value_type;
+        const qint64 most = qMax<qint64>(1, maxReserveBytes / qint64(sizeof(Item)));
+        container.reserve(int(qMin<qint64>(count, most)));
+    }
+
     // Put before every error cause from here on, e.g. "window 2 of 3: "; empty for none.
     void setContext(const QString& context) { m_context = context; }
 
@@ -70,11 +84,18 @@ public:
     static constexpr qint64 stringMinBytes = 4;
     static constexpr qint64 byteArrayMinBytes = 4;
     static constexpr qint64 colorBytes = 11;
+    // No stream file of these builds comes near this size (a layout of many windows takes some
+    // KiB; the newest build's XML files are held to the same limit): larger files are refused
+    // before a byte is read, and no string or byte array may be longer.
+    static constexpr qint64 maxFileBytes = 16 * 1024 * 1024;
+    static constexpr qint64 maxReserveBytes = 64 * 1024;
 
 private:
     bool need(qint64 bytes, const QString& what);
     bool readRaw(char* data, qint64 bytes, const QString& what);
     bool readLength(quint32& length, const QString& what);
+    // A string or byte array length that the field limit and the bytes left allow.
+    bool boundLength(quint32 length, const QString& what);
     bool boundCount(quint32 count, const QString& what, qint64 minItemBytes, int maxCount);
 
     std::unique_ptr<QBuffer> m_ownBuffer;

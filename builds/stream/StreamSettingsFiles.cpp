@@ -23,10 +23,29 @@ QString openForReading(QFile& file)
     return opened.cause + QLatin1Char('.');
 }
 
+QString checkFileSize(const QFile& file)
+{
+    const qint64 size = file.size();
+    if (size <= StreamReader::maxFileBytes)
+        return QString();
+    return QStringLiteral("The file holds %1 bytes, more than the %2 MiB a file of this program "
+                          "can hold.")
+        .arg(size)
+        .arg(StreamReader::maxFileBytes >> 20);
+}
+
+namespace {
+QString openWithinLimit(QFile& file)
+{
+    const QString openError = openForReading(file);
+    return openError.isEmpty() ? checkFileSize(file) : openError;
+}
+}
+
 QString readAppSettings(const QString& path, bool& showTips)
 {
     QFile file(path);
-    const QString openError = openForReading(file);
+    const QString openError = openWithinLimit(file);
     if (!openError.isEmpty())
         return openError;
     // One bool as the stream reads it: a missing byte is false, any byte but 0 is true, and
@@ -48,7 +67,7 @@ QString writeAppSettings(const QString& path, bool showTips)
 QString readRecentProjects(const QString& path, QStringList& paths)
 {
     QFile file(path);
-    const QString openError = openForReading(file);
+    const QString openError = openWithinLimit(file);
     if (!openError.isEmpty())
         return openError;
     // One list as the stream reads it: the count, then entries until the count or the file

@@ -13,6 +13,8 @@ constexpr int maxRecentProjects = 5;
 // Opens a regular file for reading (a folder or a pipe is refused before it is opened). Returns
 // the cause of a failure, or an empty string.
 QString openForReading(QFile& file);
+// The cause when an open file is larger than StreamReader::maxFileBytes, or an empty string.
+QString checkFileSize(const QFile& file);
 
 // One flag, read as one bool: an empty file turns it off, and bytes after it are not looked
 // at. A missing file leaves `showTips` as it is. Returns the cause of a failure, or an empty

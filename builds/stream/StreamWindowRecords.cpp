@@ -29,7 +29,7 @@ bool SqlQueryToolRecord::read(StreamReader& reader, const StreamProfile& profile
         if (!reader.readCount(count, QStringLiteral("the selection count"),
                 StreamReader::stringMinBytes + StreamReader::intBytes))
             return false;
-        read.selections.reserve(count);
+        StreamReader::reserveFor(read.selections, count);
         for (int i = 0; i < count; ++i) {
             Selection selection;
             int length = 0;
@@ -38,7 +38,7 @@ bool SqlQueryToolRecord::read(StreamReader& reader, const StreamProfile& profile
                 || !reader.readCount(length, QStringLiteral("the path length of %1").arg(which),
                     StreamReader::intBytes))
                 return false;
-            selection.path.reserve(length);
+            StreamReader::reserveFor(selection.path, length);
             for (int k = 0; k < length; ++k) {
                 int index = 0;
                 if (!reader.readInt(index, QStringLiteral("a path index of %1").arg(which)))
