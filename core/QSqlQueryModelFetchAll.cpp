@@ -20,6 +20,7 @@ QSqlQueryModelFetchAll::~QSqlQueryModelFetchAll() = default;
 namespace {
 // The rows QSqlQueryModel asks for in one fetch.
 const int FetchBatchRows = 256;
+const int UsageSampleRows = 16 * FetchBatchRows;
 // Qt's own drivers keep every value of a result as a QVariant in one vector, which cannot grow
 // past 2 GiB; and an allocation that fails in Qt's SQL module or its drivers ends the program
 // (they pass none on). So their results stop at half of that, and at what memory allows.
@@ -56,8 +57,14 @@ bool QSqlQueryModelFetchAll::wouldOutgrowMemory()
     // The program's own driver stores rows compactly and reports an allocation that fails.
     if (SqliteResult::of(this))
         return false;
-    const qint64 inUse = addressSpaceInUse();
     const void* result = query().result();
+    // The address space is read afresh every UsageSampleRows rows, not at every batch: a long
+    // result fetches thousands of batches, and the cells' own estimate covers the rows between.
+    if (result != m_budgetedResult || rowCount() - m_usageSampledAtRow >= UsageSampleRows) {
+        m_usageSampled = addressSpaceInUse();
+        m_usageSampledAtRow = rowCount();
+    }
+    const qint64 inUse = m_usageSampled;
     if (result != m_budgetedResult) {
         m_budgetedResult = result;
         m_usageAtStart = inUse;

@@ -40,6 +40,9 @@ private:
     const void* m_budgetedResult = nullptr;
     qint64 m_usageAtStart = 0;
     qint64 m_memoryBudget = 0;
+    // The address space in use as last read, and the row count it was read at.
+    qint64 m_usageSampled = 0;
+    int m_usageSampledAtRow = 0;
     // QSqlQueryModel::setQuery fetches the first rows before it calls queryChange: the error
     // belongs to the result it was found on.
     QSqlError m_memoryError;

@@ -23,13 +23,6 @@ int alignmentIndex(const QString& text) { return qMax(0, alignmentTexts().indexO
 
 QString alignmentText(int index) { return alignmentTexts().value(index, alignmentTexts().first()); }
 
-QString colorName(const QColor& color)
-{
-    if (!color.isValid())
-        return QString();
-    return color.name(color.alpha() < 255 ? QColor::HexArgb : QColor::HexRgb);
-}
-
 ColorComboRecord toColorRecord(const ColorComboState& state)
 {
     ColorComboRecord record;
@@ -85,12 +78,8 @@ void toRecord(const QwtWindowState& state, WindowRecord& record)
         t.xColumn = tab.xColumn;
         t.yColumn = tab.yColumn;
         t.curveColor.currentIndex = tab.colorIndex;
-        for (const QwtWindowColorItem& item : tab.colors) {
-            const QColor color = item.color.isValid() || item.colorName.isEmpty()
-                ? item.color
-                : QColor(item.colorName);
-            t.curveColor.entries.append({ color, item.text });
-        }
+        for (const QwtWindowColorItem& item : tab.colors)
+            t.curveColor.entries.append({ item.color, item.text });
         t.plotPage = tab.page;
         t.curveStyle = tab.curveStyle;
         t.penStyle = tab.penStyle;
@@ -150,7 +139,7 @@ bool fromRecord(const WindowRecord& record, QwtWindowState& state)
         tab.xColumn = t.xColumn;
         tab.yColumn = t.yColumn;
         for (const ColorComboRecord::Entry& entry : t.curveColor.entries)
-            tab.colors.append({ colorName(entry.color), entry.text, entry.color });
+            tab.colors.append({ entry.color, entry.text });
         tab.colorIndex = t.curveColor.selectedIndex();
         tab.page = t.plotPage;
         tab.curveStyle = t.curveStyle;

@@ -74,7 +74,7 @@ void writeTab(XmlStateDocument& document, const QwtWindowTabState& tab)
     colors.setAttribute("currentIndex", QString::number(tab.colorIndex));
     for (const QwtWindowColorItem& item : tab.colors) {
         QDomElement entry = colors.ownerDocument().createElement("listItem");
-        entry.setAttribute("color", item.colorName);
+        entry.setAttribute("color", item.color.isValid() ? item.color.name() : QString());
         entry.setAttribute("itemText", item.text);
         colors.appendChild(entry);
     }
@@ -112,8 +112,11 @@ void readTab(XmlStateDocument& document, QwtWindowTabState& tab)
     tab.colors.clear();
     const QDomElement colors = document.child("colorComboBox");
     for (QDomElement item = colors.firstChildElement(); !item.isNull();
-         item = item.nextSiblingElement())
-        tab.colors.append({ item.attribute("color"), item.attribute("itemText"), QColor() });
+         item = item.nextSiblingElement()) {
+        const QString name = item.attribute("color");
+        tab.colors.append({ QColor::isValidColor(name) ? QColor(name) : QColor(),
+            item.attribute("itemText") });
+    }
     tab.colorIndex = colors.attribute("currentIndex").toInt();
     readInt(document, "tabWidget", tab.page);
     readText(document, "curveStyleComboBox", tab.curveStyle);

@@ -12,11 +12,10 @@
 
 struct QwtWindowColorItem
 {
-    QString colorName; // "#rrggbb"; empty for an item without a colour
-    QString text;
-    // The colour itself, as the box holds it (alpha, 16-bit channels, its spec); when invalid,
-    // the colour is that of colorName.
+    // As the box holds it (alpha, 16-bit channels, its spec); invalid for an item without a
+    // colour.
     QColor color;
+    QString text;
 };
 
 struct QwtWindowTabState

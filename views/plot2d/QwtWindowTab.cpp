@@ -612,7 +612,7 @@ QwtWindowTabState QwtWindowTab::captureState() const
     state.yColumn = yColumnComboBox->currentText();
     for (int i = 0; i < colorComboBox->colorItemCount(); ++i) {
         const QColor color = colorComboBox->colorAt(i);
-        state.colors.append({ color.isValid() ? color.name() : QString(), colorComboBox->itemText(i), color });
+        state.colors.append({ color, colorComboBox->itemText(i) });
     }
     state.colorIndex = colorComboBox->currentIndex();
     state.page = tabWidget->currentIndex();
@@ -664,10 +664,7 @@ void QwtWindowTab::applyState(const QwtWindowTabState& state)
             colorComboBox->setMoreEntryShown(false);
             for (int i = 0; i < state.colors.size(); ++i) {
                 const QwtWindowColorItem& item = state.colors.at(i);
-                const QColor color = item.color.isValid() ? item.color
-                    : QColor::isValidColor(item.colorName) ? QColor(item.colorName)
-                                                           : QColor();
-                colorComboBox->insertColorItem(i, color, item.text);
+                colorComboBox->insertColorItem(i, item.color, item.text);
             }
             colorComboBox->setMoreEntryShown(true);
             colorComboBox->setCurrentIndex(qBound(0, state.colorIndex, colorComboBox->colorItemCount() - 1));
