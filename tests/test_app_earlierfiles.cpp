@@ -31,6 +31,11 @@ void install(Program program)
         Build1012::install();
 }
 
+StreamProfile streamProfileOf(Program program)
+{
+    return program == B1018 ? StreamProfile::build1018() : StreamProfile::build1012();
+}
+
 QString absolute(const QString& name) { return QDir::current().absoluteFilePath(name); }
 
 // What a plain QFile says when `path` is opened in `mode`: the file's own error text.
@@ -204,8 +209,7 @@ bool TestAppEarlierFiles::saveProjectAs(Program program, const QString& name, Pr
 {
     m_prompts->answerText(absolute(name));
     m_main->actionSave_Project_As->trigger();
-    const StreamProfile streamProfile
-        = program == B1018 ? StreamProfile::build1018() : StreamProfile::build1012();
+    const StreamProfile streamProfile = streamProfileOf(Program(program));
     return StreamLayout::loadProjectFile(absolute(name + ".lvproj"), streamProfile,
         standardWindowRecordCodecs(streamProfile), saved).ok();
 }
@@ -518,8 +522,6 @@ void TestAppEarlierFiles::settingsDialogShowsItsEditsWhole()
     dialog->close();
 }
 
-LV_TEST_MAIN(TestAppEarlierFiles)
-
 
 void TestAppEarlierFiles::projectKeepsDatabasesItCannotOpen_data()
 {
@@ -530,8 +532,7 @@ void TestAppEarlierFiles::projectKeepsDatabasesItCannotOpen()
 {
     QFETCH(int, program);
     QVERIFY(startProgram(Program(program)));
-    const StreamProfile streamProfile
-        = program == B1018 ? StreamProfile::build1018() : StreamProfile::build1012();
+    const StreamProfile streamProfile = streamProfileOf(Program(program));
     const QStringList named { absolute("a.db"), absolute("gone.db"), absolute("b.db") };
     QVERIFY(writeNumbers(named[0], 5));
     QVERIFY(writeNumbers(named[2], 5));
@@ -586,8 +587,7 @@ void TestAppEarlierFiles::layoutToolOnAMissingDatabase()
 {
     QFETCH(int, program);
     QVERIFY(startProgram(Program(program)));
-    const StreamProfile streamProfile
-        = program == B1018 ? StreamProfile::build1018() : StreamProfile::build1012();
+    const StreamProfile streamProfile = streamProfileOf(Program(program));
     const QString loaded = absolute("a.db");
     const QString gone = absolute("gone.db");
     QVERIFY(writeNumbers(loaded, 5));
@@ -651,4 +651,5 @@ void TestAppEarlierFiles::layoutToolOnAMissingDatabase()
     QCOMPARE(record->rowLimit, 55);
 }
 
+LV_TEST_MAIN(TestAppEarlierFiles)
 #include "test_app_earlierfiles.moc"

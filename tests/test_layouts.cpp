@@ -701,6 +701,9 @@ void TestLayouts::sqlToolKeepsWhatItCannotShow()
     QCOMPARE(tool->tabWidget->count(), 1);
     QCOMPARE(tool->treeWidget->selectedItems().size(), 1);
     QCOMPARE(tool->treeWidget->selectedItems().first()->text(0), QString("defaultPacketLogTable"));
+    const QString shots = qEnvironmentVariable("LV_SCREENSHOT_DIR");
+    if (!shots.isEmpty() && fileExists)
+        QVERIFY(m_main->grab().save(shots + "/sqltool-database-not-loaded.png"));
 
     // Saved back as read, apart from the window's number.
     const QString again = saveLayout(QDir::current().absoluteFilePath("Layouts/again.lvt"));
