@@ -75,6 +75,13 @@ public:
     void useDatabasesForQueries(AnimatedModel* model, const QStringList& queries,
         const QStringList& databases);
     const QStringList& databases() const override { return m_databases; }
+    // The databases a project named, in its order (after loading them): those that could not be
+    // opened stay unloaded, with no connection and no tab, but the project still names them in
+    // their places until New Project or Open Project forgets them.
+    void keepProjectDatabases(const QStringList& named);
+    void forgetUnopenedDatabases();
+    // What a project saves: the loaded databases, with the unopened ones in their places.
+    QStringList projectDatabases() const;
 
 signals:
     // Emitted after each successful load and each unload. Open SQL query tools connect to them
@@ -310,6 +317,9 @@ private:
     bool m_closing = false;
     int m_windowCounter = 1;
     QStringList m_databases;
+    // The project's database list as read, and those of it that did not open.
+    QStringList m_projectDatabaseOrder;
+    QStringList m_unopenedDatabases;
     ProjectSettings m_settings;
     QTimer m_animationTimer;
     QVector<QWidget*> m_sqlQueryTools; // every kind of tool, in opening order

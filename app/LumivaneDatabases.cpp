@@ -10,6 +10,7 @@
 #include "core/StatementCheck.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -216,6 +217,61 @@ void Lumivane::unloadDatabase(const QString& path)
     emit databaseUnloaded(path);
 }
 
+void Lumivane::keepProjectDatabases(const QStringList& named)
+{
+    m_projectDatabaseOrder = named;
+    m_unopenedDatabases.clear();
+    const QSet<QString> loaded(m_databases.begin(), m_databases.end());
+    QSet<QString> seen;
+    for (const QString& path : named) {
+        if (!loaded.contains(path) && !seen.contains(path)) {
+            seen.insert(path);
+            m_unopenedDatabases.append(path);
+        }
+    }
+}
+
+void Lumivane::forgetUnopenedDatabases()
+{
+    m_projectDatabaseOrder.clear();
+    m_unopenedDatabases.clear();
+}
+
+QStringList Lumivane::projectDatabases() const
+{
+    if (m_unopenedDatabases.isEmpty())
+        return m_databases;
+    // Each unopened database goes after the nearest database listed before it that is loaded;
+    // those with none before them go before the first loaded one the project lists.
+    const QSet<QString> loaded(m_databases.begin(), m_databases.end());
+    const QSet<QString> unopened(m_unopenedDatabases.begin(), m_unopenedDatabases.end());
+    QHash<QString, QStringList> after;
+    QStringList leading;
+    QString firstListed;
+    QString anchor;
+    QSet<QString> placed;
+    for (const QString& path : m_projectDatabaseOrder) {
+        if (loaded.contains(path)) {
+            if (firstListed.isEmpty())
+                firstListed = path;
+            anchor = path;
+        } else if (unopened.contains(path) && !placed.contains(path)) {
+            placed.insert(path);
+            (anchor.isEmpty() ? leading : after[anchor]).append(path);
+        }
+    }
+    QStringList result;
+    for (const QString& path : m_databases) {
+        if (path == firstListed) {
+            result += leading;
+            leading.clear();
+        }
+        result << path;
+        result += after.value(path);
+    }
+    return result + leading;
+}
+
 void Lumivane::discoverTimestampColumns(int databaseIndex)
 {
     if (databaseIndex < 0 || databaseIndex >= m_databases.size())
@@ -299,8 +355,11 @@ void Lumivane::on_actionUnload_Database_triggered()
     bool ok = false;
     const QString path = Prompts::instance().item(this, "Unload Database",
         "Select database to unload", m_databases, 0, false, &ok);
-    if (ok && !path.isEmpty())
+    if (ok && !path.isEmpty()) {
         unloadDatabase(path);
+        // Unloaded by the user, it leaves the project even when it had not opened at first.
+        m_unopenedDatabases.removeAll(path);
+    }
 }
 
 bool Lumivane::useDatabaseForQuery(AnimatedModel* model, const QString& query,

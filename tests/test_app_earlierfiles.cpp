@@ -31,6 +31,11 @@ void install(Program program)
         Build1012::install();
 }
 
+StreamProfile streamProfileOf(Program program)
+{
+    return program == B1018 ? StreamProfile::build1018() : StreamProfile::build1012();
+}
+
 QString absolute(const QString& name) { return QDir::current().absoluteFilePath(name); }
 
 // What a plain QFile says when `path` is opened in `mode`: the file's own error text.
@@ -68,8 +73,8 @@ QByteArray handProjectHead(Program program)
     return head.data();
 }
 
-// An empty project: no geometry, no databases, no windows, no clipboard.
-QByteArray handProject(Program program, const QString& color)
+// A project without geometry, windows or clipboard, naming `databases`.
+QByteArray handProject(Program program, const QString& color, const QStringList& databases = {})
 {
     HandBytes layout;
     if (program == B1018)
@@ -80,7 +85,7 @@ QByteArray handProject(Program program, const QString& color)
         .bytes(QByteArray(""))
         .bytes(QByteArray(""))
         .raw(handSettings(color))
-        .list({})
+        .list(databases)
         .str("")
         .str("")
         .str("")
@@ -122,6 +127,10 @@ private slots:
     void textsAndDefaults();
     void settingsDialogShowsItsEditsWhole_data();
     void settingsDialogShowsItsEditsWhole();
+    void projectKeepsDatabasesItCannotOpen_data();
+    void projectKeepsDatabasesItCannotOpen();
+    void layoutToolOnAMissingDatabase_data();
+    void layoutToolOnAMissingDatabase();
 
 private:
     bool startProgram(Program program);
@@ -200,8 +209,7 @@ bool TestAppEarlierFiles::saveProjectAs(Program program, const QString& name, Pr
 {
     m_prompts->answerText(absolute(name));
     m_main->actionSave_Project_As->trigger();
-    const StreamProfile streamProfile
-        = program == B1018 ? StreamProfile::build1018() : StreamProfile::build1012();
+    const StreamProfile streamProfile = streamProfileOf(Program(program));
     return StreamLayout::loadProjectFile(absolute(name + ".lvproj"), streamProfile,
         standardWindowRecordCodecs(streamProfile), saved).ok();
 }
@@ -514,6 +522,134 @@ void TestAppEarlierFiles::settingsDialogShowsItsEditsWhole()
     dialog->close();
 }
 
-LV_TEST_MAIN(TestAppEarlierFiles)
 
+void TestAppEarlierFiles::projectKeepsDatabasesItCannotOpen_data()
+{
+    projectKeepsTheDatabaseFolder_data();
+}
+
+void TestAppEarlierFiles::projectKeepsDatabasesItCannotOpen()
+{
+    QFETCH(int, program);
+    QVERIFY(startProgram(Program(program)));
+    const StreamProfile streamProfile = streamProfileOf(Program(program));
+    const QStringList named { absolute("a.db"), absolute("gone.db"), absolute("b.db") };
+    QVERIFY(writeNumbers(named[0], 5));
+    QVERIFY(writeNumbers(named[2], 5));
+    const QString path = absolute("named.lvproj");
+    QVERIFY(writeBytes(path, handProject(Program(program), "Color", named)));
+
+    m_prompts->answerText(path);
+    m_prompts->answerButton(QMessageBox::Ok); // the database that did not open
+    m_main->actionOpen_Project->trigger();
+    QCOMPARE(m_prompts->titles(), QStringList({ "Open project", "Can't open file" }));
+    QVERIFY2(m_prompts->asked[1].text.contains(named[1]), qPrintable(lastAsked()));
+    QCOMPARE(m_files->projectPath(), path);
+    QCOMPARE(m_main->databases(), QStringList({ named[0], named[2] }));
+    QVERIFY(!QSqlDatabase::contains(named[1]));
+    QVERIFY(!QFile::exists(named[1]));
+
+    // The SQL query tool's tree shows the loaded ones only.
+    m_main->actionSQL_Query->trigger();
+    auto* tool = qobject_cast<earlier::SQLQueryTool*>(m_main->workspace()->activeWindow());
+    QVERIFY(tool);
+    QStringList tree;
+    for (int i = 0; i < tool->treeWidget->topLevelItemCount(); ++i)
+        tree << tool->treeWidget->topLevelItem(i)->text(0);
+    QCOMPARE(tree, QStringList({ named[0], named[2] }));
+
+    // Saved back in its place.
+    m_prompts->asked.clear();
+    m_main->actionSave_Project->trigger();
+    QVERIFY2(m_prompts->asked.isEmpty(), qPrintable(lastAsked()));
+    ProjectFile saved;
+    QVERIFY(StreamLayout::loadProjectFile(path, streamProfile,
+        standardWindowRecordCodecs(streamProfile), saved).ok());
+    QCOMPARE(saved.databases, named);
+
+    // New Project forgets it with the rest.
+    if (m_main->isModified())
+        m_prompts->answerButton(QMessageBox::No); // "Save?"
+    m_main->actionNew_Project->trigger();
+    ProjectFile fresh;
+    QVERIFY(saveProjectAs(Program(program), "fresh", fresh));
+    QCOMPARE(fresh.databases, QStringList());
+}
+
+void TestAppEarlierFiles::layoutToolOnAMissingDatabase_data()
+{
+    projectKeepsTheDatabaseFolder_data();
+}
+
+// A tool on a database that has gone, with (in build 1018) a selection saved while another
+// database was loaded before the one loaded now.
+void TestAppEarlierFiles::layoutToolOnAMissingDatabase()
+{
+    QFETCH(int, program);
+    QVERIFY(startProgram(Program(program)));
+    const StreamProfile streamProfile = streamProfileOf(Program(program));
+    const QString loaded = absolute("a.db");
+    const QString gone = absolute("gone.db");
+    QVERIFY(writeNumbers(loaded, 5));
+    QVERIFY(m_main->loadDatabase(loaded));
+
+    HandBytes layout;
+    if (program == B1018)
+        layout.str("Lumivane Beta 1");
+    layout.i32(0).i32(1);
+    HandLayout::head(layout, 0, "SQL Query Tool:4", gone, "SELECT id FROM t;");
+    layout.i32(55);
+    if (program == B1018) {
+        layout.i32(3);
+        layout.str(gone).i32(1).i32(0);
+        layout.str("t").i32(2).i32(1).i32(0);
+        layout.str("name").i32(3).i32(0).i32(0).i32(2);
+    }
+    const QString path = absolute("tool.lvt");
+    QVERIFY(writeBytes(path, layout.data()));
+
+    m_prompts->answerText(path);
+    m_prompts->answerButton(QMessageBox::Ok); // "Layout Loaded"
+    m_main->actionLoad_Layout->trigger();
+    QCOMPARE(m_prompts->titles(), QStringList({ "Load layout", "Layout Loaded" }));
+    auto* tool = qobject_cast<earlier::SQLQueryTool*>(m_main->workspace()->windowList().value(0));
+    QVERIFY(tool);
+    QVERIFY(tool->listWidget->count() >= 1);
+    QCOMPARE(tool->listWidget->item(0)->text(),
+        "Cannot open database " + gone + ": No such file or directory");
+    QCOMPARE(m_main->databases(), QStringList(loaded));
+    QVERIFY(!QFile::exists(gone));
+    // With no database open the tool has built no tree yet, so nothing of the selection shows.
+    QCOMPARE(tool->treeWidget->topLevelItemCount(), 0);
+
+    // Saved back as read.
+    const WindowRecordCodecs codecs = standardWindowRecordCodecs(streamProfile);
+    const QString again = absolute("again.lvt");
+    m_prompts->answerText(again);
+    m_main->actionSave_Layout->trigger();
+    LayoutFile written;
+    LayoutFile saved;
+    QVERIFY(StreamLayout::loadLayoutFile(path, streamProfile, codecs, written).ok());
+    QVERIFY(StreamLayout::loadLayoutFile(again, streamProfile, codecs, saved).ok());
+    QCOMPARE(HandLayout::describe(saved), HandLayout::describe(written));
+    if (program != B1018)
+        return;
+
+    // The user's Update shows the loaded database, with nothing selected: that is saved now.
+    TestSupport::verifyExposed(tool);
+    QTest::mouseClick(tool->updateTreeView, Qt::LeftButton);
+    QCOMPARE(tool->treeWidget->topLevelItemCount(), 1);
+    QVERIFY(tool->treeWidget->selectedItems().isEmpty());
+    const QString updated = absolute("updated.lvt");
+    m_prompts->answerText(updated);
+    m_main->actionSave_Layout->trigger();
+    QVERIFY(StreamLayout::loadLayoutFile(updated, streamProfile, codecs, saved).ok());
+    QCOMPARE(saved.windows.size(), 1);
+    const auto* record = std::any_cast<SqlQueryToolRecord>(&saved.windows.first().body);
+    QVERIFY(record);
+    QVERIFY(record->selections.isEmpty());
+    QCOMPARE(record->rowLimit, 55);
+}
+
+LV_TEST_MAIN(TestAppEarlierFiles)
 #include "test_app_earlierfiles.moc"

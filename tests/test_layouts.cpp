@@ -136,6 +136,8 @@ private slots:
     void commentsSurviveByteForByte();
     void projectFileLoadsAsLayout();
     void missingDatabasesGiveOneMessage();
+    void sqlToolKeepsWhatItCannotShow_data();
+    void sqlToolKeepsWhatItCannotShow();
     void creatorsOfAGoneMainWindowCreateNothing();
     void seededCreatorsRunTheSeedsQuery();
 
@@ -637,6 +639,105 @@ void TestLayouts::missingDatabasesGiveOneMessage()
     QCOMPARE(m_main->databases(), QStringList(present));
     for (const QString& file : gone)
         QVERIFY(!QFile::exists(file));
+}
+
+void TestLayouts::sqlToolKeepsWhatItCannotShow_data()
+{
+    QTest::addColumn<bool>("fileExists"); // the file is there, but not loaded
+    QTest::newRow("file missing") << false;
+    QTest::newRow("file there") << true;
+}
+
+// A tool saved while another database was loaded before this one: two of its selected items
+// belong to a database that is not loaded now.
+void TestLayouts::sqlToolKeepsWhatItCannotShow()
+{
+    QFETCH(bool, fileExists);
+    const QString loaded = QDir::current().absoluteFilePath("loaded.db");
+    const QString other = QDir::current().absoluteFilePath("other.db");
+    QVERIFY(TestSupport::writeLoggerDatabase(loaded, 3));
+    if (fileExists)
+        QVERIFY(TestSupport::writeLoggerDatabase(other, 3));
+    const QByteArray otherBytes = readFile(other);
+    QVERIFY(m_main->loadDatabase(loaded));
+
+    auto selection = [](const QString& text, const QList<int>& indices) {
+        QByteArray xml = "  <SelectedTreeItems>\n   <SelectedItem type=\"QString\" value=\""
+            + text.toHtmlEscaped().toUtf8() + "\"/>\n   <Indices type=\"QList&lt;int&gt;\">";
+        for (int index : indices)
+            xml += "<listItem value=\"" + QByteArray::number(index) + "\"/>";
+        return xml + "</Indices>\n  </SelectedTreeItems>\n";
+    };
+    QByteArray xml = "<!DOCTYPE Lumivane1>\n<Layout>\n <SaveableWindow>\n"
+                     "  <WindowTypeId type=\"int\" value=\"0\"/>\n"
+                     "  <WindowTitle type=\"QString\" value=\"SQL Query Tool:4\"/>\n"
+                     "  <VersionNumber type=\"int\" value=\"0\"/>\n"
+                     "  <databases type=\"QStringList\"><listItem value=\"" + loaded.toUtf8()
+        + "\"/><listItem value=\"" + other.toUtf8() + "\"/></databases>\n"
+          "  <queries type=\"QStringList\"><listItem value=\"SELECT * FROM functionCalls;\"/>"
+          "<listItem value=\"SELECT COUNT(*) FROM functionCalls;\"/></queries>\n"
+          "  <limitRowsToSpinBox type=\"QSpinBox\" value=\"250\"/>\n";
+    xml += selection(other, { 0 });
+    xml += selection("functionCalls", { 1, 2 });
+    xml += selection("defaultPacketLogTable", { 0, 1 });
+    xml += " </SaveableWindow>\n</Layout>\n";
+    const QString path = QDir::current().absoluteFilePath("Layouts/tool.lvt");
+    QVERIFY(writeFile(path, xml));
+
+    m_prompts->answerText(path);
+    m_prompts->answerButton(QMessageBox::Ok);
+    m_main->actionLoad_Layout->trigger();
+    QCOMPARE(m_prompts->titles(), QStringList({ "Load layout", "Layout Loaded" }));
+    auto* tool = qobject_cast<SQLQueryTool*>(m_main->workspace()->windowList().value(0));
+    QVERIFY(tool);
+
+    // The other database stays unloaded, and the tool says so by its name.
+    QCOMPARE(m_main->databases(), QStringList(loaded));
+    QCOMPARE(QFile::exists(other), fileExists);
+    QCOMPARE(readFile(other), otherBytes);
+    QCOMPARE(tool->listWidget->count(), 1);
+    QCOMPARE(tool->listWidget->item(0)->text(),
+        QString("Query 2: Database \"%1\" is not loaded.").arg(other));
+    QCOMPARE(tool->tabWidget->count(), 1);
+    QCOMPARE(tool->treeWidget->selectedItems().size(), 1);
+    QCOMPARE(tool->treeWidget->selectedItems().first()->text(0), QString("defaultPacketLogTable"));
+    const QString shots = qEnvironmentVariable("LV_SCREENSHOT_DIR");
+    if (!shots.isEmpty() && fileExists)
+        QVERIFY(m_main->grab().save(shots + "/sqltool-database-not-loaded.png"));
+
+    // Saved back as read, apart from the window's number.
+    const QString again = saveLayout(QDir::current().absoluteFilePath("Layouts/again.lvt"));
+    const QDomElement written = rootOfFile(path).firstChildElement("SaveableWindow");
+    const QDomElement saved = rootOfFile(again).firstChildElement("SaveableWindow");
+    QString where;
+    for (const QString key : { "databases", "queries", "limitRowsToSpinBox" })
+        QVERIFY2(sameElement(written.firstChildElement(key), saved.firstChildElement(key), QString(), &where),
+            qPrintable(key + ": " + where));
+    const QList<QDomElement> writtenItems = childElements(written, "SelectedTreeItems");
+    const QList<QDomElement> savedItems = childElements(saved, "SelectedTreeItems");
+    QCOMPARE(savedItems.size(), writtenItems.size());
+    for (int i = 0; i < writtenItems.size(); ++i)
+        QVERIFY2(sameElement(writtenItems[i], savedItems[i], QString(), &where), qPrintable(where));
+
+    // A click of the user's makes the tree's selection the one saved.
+    QTreeWidgetItem* table = tool->treeWidget->topLevelItem(0)->child(2);
+    QCOMPARE(table->text(0), QString("functionCalls"));
+    TestSupport::verifyExposed(tool);
+    tool->treeWidget->scrollToItem(table);
+    // The tree animates what it expanded; a click before the end of it lands nowhere.
+    QTest::qWait(400);
+    QTest::mouseClick(tool->treeWidget->viewport(), Qt::LeftButton, Qt::NoModifier,
+        tool->treeWidget->visualItemRect(table).center());
+    QVERIFY(table->isSelected());
+    const QString clicked = saveLayout(QDir::current().absoluteFilePath("Layouts/clicked.lvt"));
+    QStringList texts;
+    for (const QDomElement& item : childElements(
+             rootOfFile(clicked).firstChildElement("SaveableWindow"), "SelectedTreeItems"))
+        texts << valueOf(item, "SelectedItem");
+    texts.sort();
+    QCOMPARE(texts, QStringList({ "defaultPacketLogTable", "functionCalls" }));
+    QCOMPARE(m_main->databases(), QStringList(loaded));
+    QCOMPARE(readFile(other), otherBytes);
 }
 
 // The registry outlives a main window; its creators must not reach a deleted one.

@@ -12,6 +12,7 @@
 #include <QDomDocument>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QSqlDatabase>
 
 namespace {
 
@@ -117,6 +118,8 @@ private slots:
     void rootProjectAndMissingKeys_data();
     void rootProjectAndMissingKeys();
     void missingDatabaseFileStillOpens();
+    void unopenedDatabasesKeepTheirPlaces_data();
+    void unopenedDatabasesKeepTheirPlaces();
     void saveFailuresKeepProjectUnsaved_data();
     void saveFailuresKeepProjectUnsaved();
     void quitAsksAndStaysWhenSaveFails();
@@ -722,6 +725,99 @@ void TestProjects::missingDatabaseFileStillOpens()
     QCOMPARE(fakes().size(), 1);
     QCOMPARE(fakes()[0]->payload, QString("kept"));
     QCOMPARE(m_main->projectPath(), path);
+}
+
+// Names starting with "gone" are files that do not exist.
+void TestProjects::unopenedDatabasesKeepTheirPlaces_data()
+{
+    QTest::addColumn<QStringList>("named");
+    QTest::addColumn<QStringList>("loadedAfter"); // through Load Database, after opening
+    QTest::addColumn<QStringList>("saved");
+    const QStringList between { "a.db", "gone.db", "b.db" };
+    QTest::newRow("between two") << between << QStringList() << between;
+    QTest::newRow("first") << QStringList { "gone.db", "a.db", "b.db" } << QStringList()
+                           << QStringList { "gone.db", "a.db", "b.db" };
+    QTest::newRow("last") << QStringList { "a.db", "b.db", "gone.db" } << QStringList()
+                          << QStringList { "a.db", "b.db", "gone.db" };
+    QTest::newRow("none opens") << QStringList { "gone1.db", "gone2.db" } << QStringList()
+                                << QStringList { "gone1.db", "gone2.db" };
+    QTest::newRow("one loaded later") << between << QStringList("c.db")
+                                      << QStringList { "a.db", "gone.db", "b.db", "c.db" };
+}
+
+void TestProjects::unopenedDatabasesKeepTheirPlaces()
+{
+    QFETCH(QStringList, named);
+    QFETCH(QStringList, loadedAfter);
+    QFETCH(QStringList, saved);
+    auto absolute = [](const QStringList& names) {
+        QStringList paths;
+        for (const QString& name : names)
+            paths << QDir::current().absoluteFilePath(name);
+        return paths;
+    };
+    QStringList gone;
+    QStringList opened;
+    for (const QString& path : absolute(named))
+        (QFileInfo(path).fileName().startsWith("gone") ? gone : opened) << path;
+    for (const QString& path : opened + absolute(loadedAfter))
+        QVERIFY(TestSupport::writeLoggerDatabase(path, 4));
+
+    QByteArray xml = "<!DOCTYPE Lumivane1>\n<LumivaneProject>\n"
+                     " <ProductVersionName type=\"QString\" value=\"Lumivane Beta 1\"/>\n"
+                     " <LayoutVersionNumber type=\"int\" value=\"0\"/>\n"
+                     " <Databases type=\"QStringList\">";
+    for (const QString& path : absolute(named))
+        xml += "<listItem value=\"" + path.toHtmlEscaped().toUtf8() + "\"/>";
+    xml += "</Databases>\n</LumivaneProject>\n";
+    const QString project = QDir::current().absoluteFilePath("Projects/named.lvproj");
+    QVERIFY(writeFile(project, xml));
+
+    m_prompts->answerText(project);
+    m_prompts->answerButton(QMessageBox::Ok);
+    m_main->actionOpen_Project->trigger();
+    QCOMPARE(m_prompts->titles(), QStringList({ "Open project", "Can't open file" }));
+    for (const QString& path : gone)
+        QVERIFY2(m_prompts->asked[1].text.contains("\"" + path + "\""), qPrintable(path));
+    QCOMPARE(m_main->projectPath(), project);
+
+    // Not loaded: no connection, no file made, no place in an SQL query tool.
+    QCOMPARE(m_main->databases(), opened);
+    for (const QString& path : gone) {
+        QVERIFY(!QSqlDatabase::contains(path));
+        QVERIFY(!QFile::exists(path));
+    }
+    if (!opened.isEmpty()) {
+        m_main->actionSQL_Query->trigger();
+        auto* tool = qobject_cast<SQLQueryTool*>(m_main->workspace()->activeWindow());
+        QVERIFY(tool);
+        QVector<QueryInputTab*> inputs;
+        tool->inputTabs(inputs);
+        QStringList tabDatabases;
+        for (QueryInputTab* input : inputs)
+            tabDatabases << input->databaseName;
+        QCOMPARE(tabDatabases, opened);
+        QCOMPARE(tool->treeWidget->topLevelItemCount(), opened.size());
+    }
+    for (const QString& path : absolute(loadedAfter)) {
+        m_prompts->answerText(path);
+        m_main->actionLoad_Database->trigger();
+    }
+
+    // Saved back in their places.
+    m_prompts->asked.clear();
+    m_main->actionSave_Project->trigger();
+    QVERIFY(m_prompts->asked.isEmpty());
+    QCOMPARE(listValues(rootOfFile(project), "Databases"), absolute(saved));
+
+    // A new project forgets them (the save left nothing to ask about); the loaded databases
+    // stay loaded.
+    m_main->actionNew_Project->trigger();
+    const QString fresh = QDir::current().absoluteFilePath("Projects/fresh.lvproj");
+    m_prompts->answerText(fresh);
+    m_main->actionSave_Project->trigger();
+    QCOMPARE(m_prompts->titles(), QStringList("Save project"));
+    QCOMPARE(listValues(rootOfFile(fresh), "Databases"), opened + absolute(loadedAfter));
 }
 
 void TestProjects::saveFailuresKeepProjectUnsaved_data()

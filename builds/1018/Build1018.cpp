@@ -421,6 +421,7 @@ void MainWindowFiles1018::resetProject()
 {
     for (const QString& path : QStringList(m_main.databases()))
         m_main.unloadDatabase(path);
+    m_main.forgetUnopenedDatabases();
     StreamProjectSettings defaults;
     ProjectSettings settings = m_main.settings();
     defaults.toProjectSettings(settings);
@@ -458,6 +459,7 @@ bool MainWindowFiles1018::openProject(const QString& path)
         const GatherWindowErrors oneQueryMessage(m_main, m_gatheredErrors);
         for (const QString& database : qAsConst(project.databases))
             m_main.loadDatabase(database);
+        m_main.keepProjectDatabases(project.databases);
         m_mostRecentProjectPath = project.mostRecentProjectPath;
         m_main.setMostRecentDatabasePath(project.mostRecentDatabasePath);
         m_mostRecentLayoutPath = project.mostRecentLayoutPath;
@@ -485,7 +487,7 @@ bool MainWindowFiles1018::saveProjectTo(const QString& path)
     project.geometry = m_main.saveGeometry();
     project.state = m_main.saveState(0);
     project.settings.fromProjectSettings(m_main.settings());
-    project.databases = m_main.databases();
+    project.databases = m_main.projectDatabases();
     project.mostRecentProjectPath = m_mostRecentProjectPath;
     project.mostRecentDatabasePath = m_main.mostRecentDatabasePath();
     project.mostRecentLayoutPath = m_mostRecentLayoutPath;

@@ -20,6 +20,7 @@
 #include "views/query/ResultView.h"
 #include "views/query/SQLQueryToolHelp.h"
 #include "views/query/SQLQueryToolState.h"
+#include "views/query/SavedTreeSelection.h"
 
 namespace earlier {
 
@@ -99,6 +100,7 @@ SQLQueryTool::SQLQueryTool(QWidget* parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags)
 {
     setupUi(this);
+    m_savedSelection = new SavedTreeSelection(treeWidget);
     applyProfileIcons();
     connectActions();
 }
@@ -315,12 +317,16 @@ ResultPage* SQLQueryTool::resultPage(int index) const
 
 void SQLQueryTool::rebuildDatabaseTree()
 {
-    DatabaseTree::rebuild(treeWidget, loadedDatabases(), DatabaseTree::Icons::fromProfile());
+    m_savedSelection->quietly([this]() {
+        DatabaseTree::rebuild(treeWidget, loadedDatabases(), DatabaseTree::Icons::fromProfile());
+    });
 }
 
 void SQLQueryTool::on_updateTreeView_released()
 {
     rebuildDatabaseTree();
+    // The user's refresh clears the selection, and with it the one read from a file.
+    m_savedSelection->forget();
 }
 
 void SQLQueryTool::expandDatabaseTree()
@@ -511,7 +517,7 @@ void SQLQueryTool::captureState(SQLQueryToolState& state)
     state.databases = QStringList(m_connection ? currentDatabaseFile() : m_unopenedDatabaseFile);
     state.limitRows = limitRowsToSpinBox->value();
     state.selectedItems.clear();
-    for (const DatabaseTree::SelectedPath& path : DatabaseTree::selectedPaths(treeWidget))
+    for (const DatabaseTree::SelectedPath& path : m_savedSelection->paths())
         state.selectedItems.append({ path.text, path.indices });
 }
 
@@ -522,7 +528,7 @@ void SQLQueryTool::applyState(const SQLQueryToolState& state)
     QList<DatabaseTree::SelectedPath> paths;
     for (const SQLQueryToolState::SelectedItem& item : state.selectedItems)
         paths.append({ item.text, item.indices });
-    DatabaseTree::selectPaths(treeWidget, paths);
+    m_savedSelection->apply(paths);
 }
 
 }

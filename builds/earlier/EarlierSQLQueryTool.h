@@ -11,6 +11,7 @@
 #include "ui_EarlierSQLQueryTool.h"
 
 class QSqlQueryModel;
+class SavedTreeSelection;
 class QSqlQueryModelFetchAll;
 class QTableView;
 class QTreeWidgetItem;
@@ -139,6 +140,8 @@ private:
     QSharedPointer<ToolConnection> m_connection;
     // The database file the tool was given while it had none open, and that did not open.
     QString m_unopenedDatabaseFile;
+    // The selection read from a file, kept while part of it cannot be shown.
+    SavedTreeSelection* m_savedSelection = nullptr;
 };
 
 }

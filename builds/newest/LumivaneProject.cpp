@@ -82,7 +82,7 @@ void Lumivane::writeProject(XmlStateDocument& document)
     document.writeByteArray("geo_data", saveGeometry());
     document.writeByteArray("layout_data", saveState(0));
     m_settings.write(document);
-    document.writeStringList("Databases", m_databases);
+    document.writeStringList("Databases", projectDatabases());
     document.writeString("mostRecentProjectPath", m_mostRecentProjectPath);
     document.writeString("mostRecentDatabasePath", m_mostRecentDatabasePath);
     document.writeString("mostRecentLayoutPath", m_mostRecentLayoutPath);
@@ -146,6 +146,7 @@ bool Lumivane::readProject(XmlStateDocument& document)
     }
     for (const QString& path : savedDatabases)
         loadDatabase(path);
+    keepProjectDatabases(savedDatabases);
 
     document.readString("mostRecentProjectPath", m_mostRecentProjectPath, QString());
     document.readString("mostRecentDatabasePath", m_mostRecentDatabasePath, QString());
@@ -174,6 +175,7 @@ void Lumivane::resetProject()
     dockWidget_2->hide();
     queryClipboard->clear();
     closeAllWorkspaceWindows();
+    forgetUnopenedDatabases();
     m_modified = false;
 }
 

@@ -113,7 +113,7 @@ inline QString describe(const ColorComboRecord& combo)
 }
 
 // Per record: type, database file, query, and the choices its body keeps (columns, colours,
-// tick definition, row limit, image file).
+// tick definition, row limit and tree selections, image file).
 inline QStringList describe(const LayoutFile& layout)
 {
     QStringList lines;
@@ -122,6 +122,12 @@ inline QStringList describe(const LayoutFile& layout)
             record.head.query };
         if (const auto* tool = std::any_cast<SqlQueryToolRecord>(&record.body)) {
             parts << QString::number(tool->rowLimit);
+            for (const SqlQueryToolRecord::Selection& selection : tool->selections) {
+                QStringList path;
+                for (int index : selection.path)
+                    path << QString::number(index);
+                parts << selection.text + " @ " + path.join('/');
+            }
         } else if (const auto* pie = std::any_cast<PieWindowRecord>(&record.body)) {
             parts << pie->tickDefinition << pie->colorColumn << pie->labelColumn << pie->valueColumn;
         } else if (const auto* plot = std::any_cast<QwtWindowRecord>(&record.body)) {

@@ -225,12 +225,15 @@ QList<SelectedPath> selectedPaths(QTreeWidget* tree)
     return paths;
 }
 
-void selectPaths(QTreeWidget* tree, const QList<SelectedPath>& paths)
+bool selectPaths(QTreeWidget* tree, const QList<SelectedPath>& paths)
 {
+    bool allFit = true;
     for (const SelectedPath& path : paths) {
         const QList<int>& indices = path.indices;
-        if (indices.isEmpty() || indices.first() < 0 || indices.first() >= tree->topLevelItemCount())
+        if (indices.isEmpty() || indices.first() < 0 || indices.first() >= tree->topLevelItemCount()) {
+            allFit = false;
             continue;
+        }
         QTreeWidgetItem* item = tree->topLevelItem(indices.first());
         for (int level = 1; item && level < indices.size(); ++level) {
             item->setExpanded(true);
@@ -239,7 +242,10 @@ void selectPaths(QTreeWidget* tree, const QList<SelectedPath>& paths)
         }
         if (item && item->text(0) == path.text)
             item->setSelected(true);
+        else
+            allFit = false;
     }
+    return allFit;
 }
 
 }

@@ -68,7 +68,7 @@ struct SelectedPath
 };
 QList<SelectedPath> selectedPaths(QTreeWidget* tree);
 // Selects the item at the end of each path when its text is still the saved one, expanding
-// the items on the way; a path that no longer fits selects nothing.
-void selectPaths(QTreeWidget* tree, const QList<SelectedPath>& paths);
+// the items on the way; a path that no longer fits selects nothing. True when every path fit.
+bool selectPaths(QTreeWidget* tree, const QList<SelectedPath>& paths);
 
 }

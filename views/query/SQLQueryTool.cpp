@@ -18,6 +18,7 @@
 #include "core/WindowHost.h"
 #include "views/query/DatabaseTree.h"
 #include "views/query/SQLQueryToolState.h"
+#include "views/query/SavedTreeSelection.h"
 #include "views/query/QueryInputTab.h"
 #include "views/query/QueryOutputTab.h"
 #include "views/query/SQLQueryToolOutputTab.h"
@@ -30,6 +31,14 @@ QStringList loadedDatabases()
 {
     WindowHost* host = WindowHost::instance();
     return host ? host->databases() : QStringList();
+}
+
+// Loaded databases have a connection under their name; without a main window, any connection
+// of that name will do.
+bool isLoaded(const QString& databaseName)
+{
+    return WindowHost::instance() ? loadedDatabases().contains(databaseName)
+                                  : QSqlDatabase::contains(databaseName);
 }
 
 // The tab text of a database: its file name, whichever separator the path uses.
@@ -51,6 +60,7 @@ SQLQueryTool::SQLQueryTool(QWidget* parent, Qt::WindowFlags flags)
     sqlEntryTabWidget->removeTab(designerPage);
     delete tab;
     tab = nullptr;
+    m_savedSelection = new SavedTreeSelection(treeWidget);
     connectActions();
 }
 
@@ -196,12 +206,16 @@ SQLQueryTool::ColumnIcon SQLQueryTool::columnIconForType(const QString& declared
 
 void SQLQueryTool::rebuildDatabaseTree()
 {
-    DatabaseTree::rebuild(treeWidget, loadedDatabases(), DatabaseTree::Icons::fromProfile());
+    m_savedSelection->quietly([this]() {
+        DatabaseTree::rebuild(treeWidget, loadedDatabases(), DatabaseTree::Icons::fromProfile());
+    });
 }
 
 void SQLQueryTool::on_updateTreeView_released()
 {
     rebuildDatabaseTree();
+    // The user's refresh clears the selection, and with it the one read from a file.
+    m_savedSelection->forget();
 }
 
 void SQLQueryTool::selectDatabaseItem(int index)
@@ -402,7 +416,10 @@ void SQLQueryTool::executeQueries(const QStringList& queries, const QStringList&
         auto* model = new QSqlQueryModelFetchAll(this);
         QString error;
         QSqlDatabase db = QSqlDatabase::database(runDatabases.at(i), false);
-        if (db.isValid() && !db.isOpen() && !QFileInfo::exists(runDatabases.at(i))) {
+        if (!isLoaded(runDatabases.at(i))) {
+            // A statement from a file whose database is not loaded has no connection to run on.
+            error = QString("Database \"%1\" is not loaded.").arg(runDatabases.at(i));
+        } else if (db.isValid() && !db.isOpen() && !QFileInfo::exists(runDatabases.at(i))) {
             // Opening would create an empty database where the loaded file was moved or
             // deleted; report it in SQLite's own words instead.
             error = QStringLiteral("unable to open database file");
@@ -530,7 +547,7 @@ void SQLQueryTool::captureState(SQLQueryToolState& state)
     captureGeometry(this, state.geometry);
 
     state.selectedItems.clear();
-    for (const DatabaseTree::SelectedPath& path : DatabaseTree::selectedPaths(treeWidget))
+    for (const DatabaseTree::SelectedPath& path : m_savedSelection->paths())
         state.selectedItems.append({ path.text, path.indices });
 }
 
@@ -547,5 +564,5 @@ void SQLQueryTool::applyState(const SQLQueryToolState& state)
     QList<DatabaseTree::SelectedPath> paths;
     for (const SQLQueryToolState::SelectedItem& selected : state.selectedItems)
         paths.append({ selected.text, selected.indices });
-    DatabaseTree::selectPaths(treeWidget, paths);
+    m_savedSelection->apply(paths);
 }

@@ -16,6 +16,7 @@ class QueryInputTab;
 class QueryOutputTab;
 struct SQLQueryToolState;
 class QSqlQueryModel;
+class SavedTreeSelection;
 
 // The SQL query tool: a tree of the loaded databases with their tables and columns, one input
 // tab of SQL per database, and the results of the last successful run in tabs before the
@@ -111,6 +112,8 @@ private:
 
     // True while load() runs the saved statements: one that would change data is not run.
     bool m_runningSavedQueries = false;
+    // The selection read from a file, kept while part of it cannot be shown.
+    SavedTreeSelection* m_savedSelection = nullptr;
     // A result page whose rows stopped on an error goes, and the error goes to Messages.
     void dropResultCutShort(QSqlQueryModel* model, const QString& error);
 };
