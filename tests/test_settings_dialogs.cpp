@@ -7,6 +7,7 @@
 
 #include <QDomDocument>
 #include <QPointer>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -71,6 +72,7 @@ private slots:
     void listTextLines();
     void cancelChangesNothingButMarksModified();
     void listsShowTheirFirstLine();
+    void lineEditsShowTheStartOfTheirText();
 
 private:
     Lumivane* newMainWindow();
@@ -367,6 +369,33 @@ void TestSettingsDialogs::listsShowTheirFirstLine()
     }
     QCOMPARE(TestSupport::topShownLine(dialog->defaultYColumnsTextEdit),
         "0: " + settings.columnLists[ProjectSettings::Y].first());
+    dialog->close();
+}
+
+void TestSettingsDialogs::lineEditsShowTheStartOfTheirText()
+{
+    ProjectSettings settings = m_main->settings();
+    const QString tail = QString(", Column").repeated(30) + " FROM functionCalls";
+    settings.functionCallQuery = "SELECT Function" + tail;
+    settings.packetLogQuery = "SELECT Packet" + tail;
+    settings.networkStatisticsQuery = "SELECT Statistics" + tail;
+    settings.postfixTickDefinition = "AutoIPAddress,SAME" + QString(",AutoTickCount,CHANGED,AND").repeated(8);
+    m_main->setSettings(settings);
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main));
+    SettingsScreen* dialog = openSettings();
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    const QList<QLineEdit*> edits = dialog->findChildren<QLineEdit*>();
+    QCOMPARE(edits.size(), 4);
+    for (QLineEdit* edit : edits) {
+        // Each text is longer than its edit; the edit shows where it begins.
+        QVERIFY2(edit->fontMetrics().horizontalAdvance(edit->text()) > edit->width(),
+            qPrintable(edit->objectName()));
+        QCOMPARE(edit->cursorPosition(), 0);
+        QVERIFY2(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < 12,
+            qPrintable(edit->objectName()));
+    }
     dialog->close();
 }
 
