@@ -14,6 +14,8 @@
 
 #include <QCheckBox>
 #include <QDockWidget>
+#include <QMdiSubWindow>
+#include <QMessageBox>
 
 class TestPlotWindowFit : public QObject
 {
@@ -26,6 +28,10 @@ private slots:
     void opensWhole();
     void switchingDocksAndLegendRefits_data();
     void switchingDocksAndLegendRefits();
+    void everyDockCombinationKeepsControlsWhole_data();
+    void everyDockCombinationKeepsControlsWhole();
+    void restoredWindowKeepsItsPlace_data();
+    void restoredWindowKeepsItsPlace();
 
 private:
     QMainWindow* openAs(const QString& action);
@@ -158,11 +164,127 @@ void TestPlotWindowFit::switchingDocksAndLegendRefits()
     if (room) {
         verifyWhole(window);
     } else {
-        // Too tall for the workspace: the window takes its whole height and stays inside.
+        // Too tall for the workspace: the window stays inside and reaches across or down it,
+        // as far as a square plot area lets it.
         QWidget* area = frame->parentWidget();
-        QCOMPARE(frame->height(), area->height());
+        QVERIFY(frame->height() == area->height() || frame->width() == area->width());
         QVERIFY(area->rect().contains(frame->geometry()));
     }
+}
+
+void TestPlotWindowFit::everyDockCombinationKeepsControlsWhole_data()
+{
+    QTest::addColumn<QString>("action");
+    // The window's dock buttons and those of them a user has pressed down.
+    QTest::addColumn<QStringList>("docks");
+    QTest::addColumn<QStringList>("shown");
+    const QStringList docks2d { "actionPoints", "actionBackground" };
+    const QStringList docks3d { "actionPoints", "actionBackground", "actionPlanes", "actionCamera" };
+    const auto subset = [](const QStringList& docks, int mask) {
+        QStringList shown;
+        for (int i = 0; i < docks.size(); ++i)
+            if (mask & (1 << i))
+                shown << docks.at(i);
+        return shown;
+    };
+    const auto tag = [](const QStringList& shown) {
+        return shown.isEmpty() ? QString("none") : QString(shown.join('+')).remove("action");
+    };
+    for (int mask = 0; mask < 4; ++mask)
+        QTest::addRow("line graph %s", qPrintable(tag(subset(docks2d, mask))))
+            << "actionLine_Graph" << docks2d << subset(docks2d, mask);
+    for (const char* action : { "actionHistogram", "actionBubble_Chart" })
+        QTest::addRow("%s all", action) << action << docks2d << docks2d;
+    for (int mask = 0; mask < 16; ++mask)
+        QTest::addRow("scatter plot %s", qPrintable(tag(subset(docks3d, mask))))
+            << "actionScatter_Plot" << docks3d << subset(docks3d, mask);
+    QTest::addRow("heat map all") << "actionHeat_Map" << docks3d << docks3d;
+}
+
+void TestPlotWindowFit::everyDockCombinationKeepsControlsWhole()
+{
+    QFETCH(QString, action);
+    QFETCH(QStringList, docks);
+    QFETCH(QStringList, shown);
+    QMainWindow* window = openAs(action);
+    QVERIFY(window);
+    m_main->workspace()->setActiveWindow(window);
+    PlotWindowFit::settle();
+    QVERIFY(PlotWindowFit::showDocks(window, docks, shown));
+    PlotWindowFit::screenshot(QString("lumivane-docks-") + QTest::currentDataTag());
+    const QStringList problems = PlotWindowFit::combinationProblems(window);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
+}
+
+void TestPlotWindowFit::restoredWindowKeepsItsPlace_data()
+{
+    QTest::addColumn<QString>("action");
+    // Object names of the tool bar actions and check boxes a user presses, in order.
+    QTest::addColumn<QStringList>("presses");
+    QTest::newRow("line graph as opened") << "actionLine_Graph" << QStringList();
+    QTest::newRow("line graph: legend off, Graph Properties in place of Points")
+        << "actionLine_Graph"
+        << QStringList { "actionBackground", "displayLegendCheckBox", "actionPoints" };
+    QTest::newRow("scatter plot as opened") << "actionScatter_Plot" << QStringList();
+    QTest::newRow("scatter plot: Planes and Camera in place of Background")
+        << "actionScatter_Plot" << QStringList { "actionPlanes", "actionCamera", "actionBackground" };
+}
+
+void TestPlotWindowFit::restoredWindowKeepsItsPlace()
+{
+    QFETCH(QString, action);
+    QFETCH(QStringList, presses);
+    QMainWindow* window = openAs(action);
+    QVERIFY(window);
+    m_main->workspace()->setActiveWindow(window);
+    PlotWindowFit::settle();
+    for (const QString& name : presses) {
+        if (auto* box = window->findChild<QCheckBox*>(name)) {
+            QVERIFY(box->isVisible());
+            QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
+        } else {
+            PlotWindowFit::press(window->findChild<QAction*>(name));
+        }
+        PlotWindowFit::settle();
+    }
+    // Moved and sized by the user.
+    const QRect place(70, 50, 700, 560);
+    Workspace::frameOf(window)->setGeometry(place);
+    PlotWindowFit::settle();
+    const QString className = window->metaObject()->className();
+    const auto docksShown = [](QMainWindow* w) {
+        QStringList shown;
+        for (QDockWidget* dock : w->findChildren<QDockWidget*>())
+            if (dock->isVisible())
+                shown << dock->objectName();
+        shown.sort();
+        return shown;
+    };
+    const QStringList shown = docksShown(window);
+    auto* legend = window->findChild<QCheckBox*>("displayLegendCheckBox");
+    const bool legendOn = legend && legend->isChecked();
+
+    const QString path = m_workDir->filePath("place.lvt");
+    m_prompts->answerText(path);
+    m_main->on_actionSave_Layout_activated();
+    m_prompts->answerText(path);
+    m_prompts->answerButton(QMessageBox::Yes);
+    m_main->on_actionLoad_Layout_activated();
+    PlotWindowFit::settle();
+
+    QMainWindow* restored = nullptr;
+    for (QWidget* candidate : m_main->workspace()->windowList())
+        if (candidate->metaObject()->className() == className)
+            restored = qobject_cast<QMainWindow*>(candidate);
+    QVERIFY(restored);
+    QCOMPARE(Workspace::frameOf(restored)->geometry(), place);
+    QCOMPARE(docksShown(restored), shown);
+    if (legend)
+        QCOMPARE(restored->findChild<QCheckBox*>("displayLegendCheckBox")->isChecked(), legendOn);
+    // The dock buttons still refit the window as the user switches a dock.
+    PlotWindowFit::press(restored->findChild<QAction*>("actionBackground"));
+    PlotWindowFit::settle();
+    QVERIFY(Workspace::frameOf(restored)->geometry() != place);
 }
 
 LV_TEST_MAIN(TestPlotWindowFit)
