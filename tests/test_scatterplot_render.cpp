@@ -76,6 +76,7 @@ private slots:
     void everyTickLabelIsDrawn_data();
     void everyTickLabelIsDrawn();
     void labelBehindANearerPointIsCovered();
+    void labelBeforeAFartherPointShows();
     void backgroundWithTransparencyIsBlended();
     void heatMapAddsUpAndReadsRampUpwards();
     void missingShaderIsReportedOnce();
@@ -84,6 +85,8 @@ private:
     ScatterPlotWindow* open(const QStringList& queries, bool heatMap = false);
     QImage frame(ScatterPlotWindow* window);
     QPoint pixelOf(ScatterPlotWindow* window, double x, double y, double z);
+    // Where the label `text` anchored at `anchor` was drawn in the last frame.
+    QRect drawnLabelRect(ScatterPlotWindow* window, const Vec3f& anchor, const QString& text);
     QString writeRamp();
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -149,6 +152,23 @@ QPoint TestScatterPlotRender::pixelOf(ScatterPlotWindow* window, double x, doubl
     window->widget()->projectToWidget(
         Vec3f(float(x - f.originX), float(y - f.originY), float(z - f.originZ)), pixel);
     return QPoint(int(pixel.x()), int(pixel.y()));
+}
+
+QRect TestScatterPlotRender::drawnLabelRect(ScatterPlotWindow* window, const Vec3f& anchor,
+    const QString& text)
+{
+    QPointF at;
+    window->widget()->projectToWidget(anchor, at);
+    QRect best;
+    double bestDistance = 1e9;
+    for (const ScatterPlotWidget::DrawnLabel& l : window->widget()->drawnLabels()) {
+        const double d = QLineF(l.rect.bottomLeft(), at).length();
+        if (l.text == text && d < bestDistance) {
+            bestDistance = d;
+            best = l.rect.toRect();
+        }
+    }
+    return best;
 }
 
 // A ramp whose red grows from 0 at the bottom to 255 at the top, blue the other way.
@@ -303,20 +323,7 @@ void TestScatterPlotRender::labelBehindANearerPointIsCovered()
     frame(window);
     QCOMPARE(window->widget()->lastFrame().unionBox.max.x, 9.0f);
 
-    const auto labelRect = [&]() {
-        QPointF anchor;
-        window->widget()->projectToWidget(label, anchor);
-        QRect best;
-        double bestDistance = 1e9;
-        for (const ScatterPlotWidget::DrawnLabel& l : window->widget()->drawnLabels()) {
-            const double d = QLineF(l.rect.bottomLeft(), anchor).length();
-            if (l.text == "4.00" && d < bestDistance) {
-                bestDistance = d;
-                best = l.rect.toRect();
-            }
-        }
-        return best;
-    };
+    const auto labelRect = [&]() { return drawnLabelRect(window, label, "4.00"); };
     // A point too small to cover it: the label shows.
     tab->pointRadiusSpinBox->setValue(1);
     QImage image = frame(window);
@@ -329,6 +336,55 @@ void TestScatterPlotRender::labelBehindANearerPointIsCovered()
     rect = labelRect();
     QCOMPARE(darkPixels(image, rect), 0);
     QVERIFY2(near(image.pixel(rect.center()), Qt::red, 12), qPrintable(describe(image.pixel(rect.center()))));
+}
+
+void TestScatterPlotRender::labelBeforeAFartherPointShows()
+{
+    // Seen from below and from the side of the lowest X and Z, the X label "4.00" of the box
+    // 0..9 at (4, -0.1, 0) stands in front of the box. A point inside the box on the line from
+    // the eye through the label is farther away; drawn after the label, only the label's depth
+    // keeps it from painting over the letters.
+    const float height = -30.0f;
+    const float angle = 135.0f;
+    ScatterPlotCamera camera;
+    camera.setOrientation(height, angle);
+    camera.fitIfPending(9.0f);
+    Vec3f eye, direction;
+    camera.eyeAndDirection(Vec3f(4.5f, 4.5f, 4.5f), eye, direction);
+    const Vec3f label(4.0f, -0.1f, 0.0f);
+    const Vec3f p = label + (label - eye) * 0.3f;
+    QVERIFY(p.x > 0 && p.x < 9 && p.y > 0 && p.y < 9 && p.z > 0 && p.z < 9);
+    const QString farther = QString("SELECT %1 AS PositionX, %2 AS PositionY, %3 AS PositionZ")
+                                .arg(double(p.x), 0, 'g', 9).arg(double(p.y), 0, 'g', 9).arg(double(p.z), 0, 'g', 9);
+    ScatterPlotWindow* window = open({ CubeQuery, farther });
+    QVERIFY(shown(window));
+    window->showPlanesCheckBox->setChecked(true);
+    window->widget()->camera().setOrientation(height, angle);
+    ScatterPlotPointTab* tab = window->tabs().at(1);
+    tab->tabWidget->setCurrentIndex(ScatterPlotPointTab::RGBPage);
+    tab->fixedRGBColorComboBox->selectColor(Qt::red);
+    frame(window);
+    QCOMPARE(window->widget()->lastFrame().unionBox.max.x, 9.0f);
+
+    // A point too small to reach the label: its letters (and the grid lines behind them).
+    tab->pointRadiusSpinBox->setValue(1);
+    QImage image = frame(window);
+    QRect rect = drawnLabelRect(window, label, "4.00");
+    QVERIFY(!rect.isEmpty());
+    const int alone = darkPixels(image, rect);
+    QVERIFY2(alone >= 5, qPrintable(QString::number(alone)));
+    // A point over the whole label, but behind it: every letter still shows, red around them.
+    tab->pointRadiusSpinBox->setValue(80);
+    image = frame(window);
+    rect = drawnLabelRect(window, label, "4.00");
+    const int withPoint = darkPixels(image, rect);
+    QVERIFY2(withPoint >= alone - alone / 10,
+        qPrintable(QString("%1 dark pixels of %2").arg(withPoint).arg(alone)));
+    int red = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            red += near(image.pixel(x, y), Qt::red, 12);
+    QVERIFY2(red > 0, "the point does not reach the label");
 }
 
 void TestScatterPlotRender::backgroundWithTransparencyIsBlended()
