@@ -530,39 +530,30 @@ void TestAppEarlierFiles::dockButtonsFollowTheirDocks()
     QVERIFY(startProgram(Program(program)));
     // At start the timeline shows and the clipboard does not; the first click on either button
     // switches its dock.
-    QVERIFY(m_main->dockWidget_2->isVisible());
-    QVERIFY(!m_main->dockWidget->isVisible());
-    QCOMPARE(DockButtons::mismatch(m_main), QString());
+    QCOMPARE(DockButtons::state(m_main, false, true), QString());
     DockButtons::click(m_main, m_main->actionQuery_Clipboard);
-    QVERIFY(m_main->dockWidget->isVisible());
     DockButtons::click(m_main, m_main->actionTimeline);
-    QVERIFY(!m_main->dockWidget_2->isVisible());
-    QCOMPARE(DockButtons::mismatch(m_main), QString());
+    QCOMPARE(DockButtons::state(m_main, true, false), QString());
     ProjectFile saved;
     QVERIFY(saveProjectAs(Program(program), "docks", saved));
 
     // New Project hides both.
     m_main->setModified(false);
     m_main->actionNew_Project->trigger();
-    QVERIFY(!m_main->dockWidget->isVisible());
-    QVERIFY(!m_main->dockWidget_2->isVisible());
-    QCOMPARE(DockButtons::mismatch(m_main), QString());
+    QCOMPARE(DockButtons::state(m_main, false, false), QString());
 
     // The project brings its docks back and the buttons with them.
     m_prompts->answerText(absolute("docks.lvproj"));
     m_main->actionOpen_Project->trigger();
-    QVERIFY(m_main->dockWidget->isVisible());
-    QVERIFY(!m_main->dockWidget_2->isVisible());
-    QCOMPARE(DockButtons::mismatch(m_main), QString());
+    QCOMPARE(DockButtons::state(m_main, true, false), QString());
     DockButtons::click(m_main, m_main->actionTimeline);
-    QVERIFY(m_main->dockWidget_2->isVisible());
+    QCOMPARE(DockButtons::state(m_main, true, true), QString());
 
     // A dock closed by its own title button unchecks its button.
     DockButtons::closeByTitleButton(m_main->dockWidget);
-    QVERIFY(!m_main->dockWidget->isVisible());
-    QCOMPARE(DockButtons::mismatch(m_main), QString());
+    QCOMPARE(DockButtons::state(m_main, false, true), QString());
     DockButtons::click(m_main, m_main->actionQuery_Clipboard);
-    QVERIFY(m_main->dockWidget->isVisible());
+    QCOMPARE(DockButtons::state(m_main, true, true), QString());
 }
 
 LV_TEST_MAIN(TestAppEarlierFiles)

@@ -104,21 +104,18 @@ void TestAppPlotWindowFit::everyDockCombinationKeepsControlsWhole_data()
     // The window's dock buttons and those of them a user has pressed down.
     QTest::addColumn<QStringList>("docks");
     QTest::addColumn<QStringList>("shown");
-    const QStringList docks2d { "actionPoints", "actionBackground" };
-    const QStringList docks3d { "actionPoints", "actionBackground", "actionPlanes", "actionCamera" };
-    const auto tag = [](const QStringList& shown) {
-        return shown.isEmpty() ? QString("none") : QString(shown.join('+')).remove("action");
-    };
+    const QStringList docks2d = PlotWindowFit::docks2d();
+    const QStringList docks3d = PlotWindowFit::docks3d();
     for (bool earliest : { false, true }) {
         const char* program = earliest ? "1012" : "1018";
         const QList<QStringList> shown2d { {}, { "actionPoints" }, { "actionBackground" }, docks2d };
         for (const QStringList& shown : shown2d)
-            QTest::addRow("%s line graph %s", program, qPrintable(tag(shown)))
+            QTest::addRow("%s line graph %s", program, qPrintable(PlotWindowFit::docksTag(shown)))
                 << earliest << "actionLine_Graph" << docks2d << shown;
         const QList<QStringList> shown3d { {}, { "actionBackground" }, { "actionPlanes", "actionCamera" },
             { "actionPoints", "actionPlanes", "actionCamera" }, docks3d };
         for (const QStringList& shown : shown3d)
-            QTest::addRow("%s scatter plot %s", program, qPrintable(tag(shown)))
+            QTest::addRow("%s scatter plot %s", program, qPrintable(PlotWindowFit::docksTag(shown)))
                 << earliest << "actionScatter_Plot" << docks3d << shown;
         QTest::addRow("%s heat map all", program) << earliest << "actionHeat_Map" << docks3d << docks3d;
     }
@@ -132,11 +129,8 @@ void TestAppPlotWindowFit::everyDockCombinationKeepsControlsWhole()
     QFETCH(QStringList, shown);
     QMainWindow* window = openAs(earliest, action);
     QVERIFY(window);
-    m_main->workspace()->setActiveWindow(window);
-    PlotWindowFit::settle();
-    QVERIFY(PlotWindowFit::showDocks(window, docks, shown));
-    PlotWindowFit::screenshot(QString("lumivane-build-docks-") + QTest::currentDataTag());
-    const QStringList problems = PlotWindowFit::combinationProblems(window);
+    const QStringList problems = PlotWindowFit::problemsWithDocks(m_main->workspace(), window,
+        docks, shown, QString("lumivane-build-docks-") + QTest::currentDataTag());
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
 }
 
@@ -164,26 +158,13 @@ void TestAppPlotWindowFit::restoredWindowKeepsItsPlace()
     QFETCH(QStringList, presses);
     QMainWindow* window = openAs(earliest, action);
     QVERIFY(window);
-    m_main->workspace()->setActiveWindow(window);
-    PlotWindowFit::settle();
-    for (const QString& name : presses) {
-        PlotWindowFit::press(window->findChild<QAction*>(name));
-        PlotWindowFit::settle();
-    }
+    QVERIFY(PlotWindowFit::activateAndPress(m_main->workspace(), window, presses));
     // Moved and sized by the user.
     const QRect place(70, 50, 700, 560);
     Workspace::frameOf(window)->setGeometry(place);
     PlotWindowFit::settle();
     const QString className = window->metaObject()->className();
-    const auto docksShown = [](QMainWindow* w) {
-        QStringList shown;
-        for (QDockWidget* dock : w->findChildren<QDockWidget*>())
-            if (dock->isVisible())
-                shown << dock->objectName();
-        shown.sort();
-        return shown;
-    };
-    const QStringList shown = docksShown(window);
+    const QStringList shown = PlotWindowFit::shownDocks(window);
 
     const QString path = m_dir->filePath("place");
     m_prompts->answerText(path);
@@ -194,13 +175,10 @@ void TestAppPlotWindowFit::restoredWindowKeepsItsPlace()
     m_main->actionLoad_Layout->trigger();
     PlotWindowFit::settle();
 
-    QMainWindow* restored = nullptr;
-    for (QWidget* candidate : m_main->workspace()->windowList())
-        if (candidate->metaObject()->className() == className)
-            restored = qobject_cast<QMainWindow*>(candidate);
+    QMainWindow* restored = PlotWindowFit::lastWindowOfClass(m_main->workspace(), className);
     QVERIFY(restored);
     QCOMPARE(Workspace::frameOf(restored)->geometry(), place);
-    QCOMPARE(docksShown(restored), shown);
+    QCOMPARE(PlotWindowFit::shownDocks(restored), shown);
 }
 
 LV_TEST_MAIN(TestAppPlotWindowFit)

@@ -144,22 +144,11 @@ void TestPlotWindowFit::switchingDocksAndLegendRefits()
     QFETCH(bool, room);
     QMainWindow* window = openAs(action);
     QVERIFY(window);
-    m_main->workspace()->setActiveWindow(window);
-    PlotWindowFit::settle();
+    QVERIFY(PlotWindowFit::activateAndPress(m_main->workspace(), window, QStringList()));
     QWidget* frame = Workspace::frameOf(window);
     const QSize before = frame->size();
 
-    for (const QString& name : presses) {
-        if (auto* box = window->findChild<QCheckBox*>(name)) {
-            QVERIFY(box->isVisible());
-            QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
-        } else {
-            QAction* dockAction = window->findChild<QAction*>(name);
-            QVERIFY(dockAction);
-            PlotWindowFit::press(dockAction);
-        }
-        PlotWindowFit::settle();
-    }
+    QVERIFY(PlotWindowFit::activateAndPress(m_main->workspace(), window, presses));
     QVERIFY(frame->size() != before);
     if (room) {
         verifyWhole(window);
@@ -178,8 +167,8 @@ void TestPlotWindowFit::everyDockCombinationKeepsControlsWhole_data()
     // The window's dock buttons and those of them a user has pressed down.
     QTest::addColumn<QStringList>("docks");
     QTest::addColumn<QStringList>("shown");
-    const QStringList docks2d { "actionPoints", "actionBackground" };
-    const QStringList docks3d { "actionPoints", "actionBackground", "actionPlanes", "actionCamera" };
+    const QStringList docks2d = PlotWindowFit::docks2d();
+    const QStringList docks3d = PlotWindowFit::docks3d();
     const auto subset = [](const QStringList& docks, int mask) {
         QStringList shown;
         for (int i = 0; i < docks.size(); ++i)
@@ -187,16 +176,13 @@ void TestPlotWindowFit::everyDockCombinationKeepsControlsWhole_data()
                 shown << docks.at(i);
         return shown;
     };
-    const auto tag = [](const QStringList& shown) {
-        return shown.isEmpty() ? QString("none") : QString(shown.join('+')).remove("action");
-    };
     for (int mask = 0; mask < 4; ++mask)
-        QTest::addRow("line graph %s", qPrintable(tag(subset(docks2d, mask))))
+        QTest::addRow("line graph %s", qPrintable(PlotWindowFit::docksTag(subset(docks2d, mask))))
             << "actionLine_Graph" << docks2d << subset(docks2d, mask);
     for (const char* action : { "actionHistogram", "actionBubble_Chart" })
         QTest::addRow("%s all", action) << action << docks2d << docks2d;
     for (int mask = 0; mask < 16; ++mask)
-        QTest::addRow("scatter plot %s", qPrintable(tag(subset(docks3d, mask))))
+        QTest::addRow("scatter plot %s", qPrintable(PlotWindowFit::docksTag(subset(docks3d, mask))))
             << "actionScatter_Plot" << docks3d << subset(docks3d, mask);
     QTest::addRow("heat map all") << "actionHeat_Map" << docks3d << docks3d;
 }
@@ -208,11 +194,8 @@ void TestPlotWindowFit::everyDockCombinationKeepsControlsWhole()
     QFETCH(QStringList, shown);
     QMainWindow* window = openAs(action);
     QVERIFY(window);
-    m_main->workspace()->setActiveWindow(window);
-    PlotWindowFit::settle();
-    QVERIFY(PlotWindowFit::showDocks(window, docks, shown));
-    PlotWindowFit::screenshot(QString("lumivane-docks-") + QTest::currentDataTag());
-    const QStringList problems = PlotWindowFit::combinationProblems(window);
+    const QStringList problems = PlotWindowFit::problemsWithDocks(m_main->workspace(), window,
+        docks, shown, QString("lumivane-docks-") + QTest::currentDataTag());
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
 }
 
@@ -236,31 +219,13 @@ void TestPlotWindowFit::restoredWindowKeepsItsPlace()
     QFETCH(QStringList, presses);
     QMainWindow* window = openAs(action);
     QVERIFY(window);
-    m_main->workspace()->setActiveWindow(window);
-    PlotWindowFit::settle();
-    for (const QString& name : presses) {
-        if (auto* box = window->findChild<QCheckBox*>(name)) {
-            QVERIFY(box->isVisible());
-            QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
-        } else {
-            PlotWindowFit::press(window->findChild<QAction*>(name));
-        }
-        PlotWindowFit::settle();
-    }
+    QVERIFY(PlotWindowFit::activateAndPress(m_main->workspace(), window, presses));
     // Moved and sized by the user.
     const QRect place(70, 50, 700, 560);
     Workspace::frameOf(window)->setGeometry(place);
     PlotWindowFit::settle();
     const QString className = window->metaObject()->className();
-    const auto docksShown = [](QMainWindow* w) {
-        QStringList shown;
-        for (QDockWidget* dock : w->findChildren<QDockWidget*>())
-            if (dock->isVisible())
-                shown << dock->objectName();
-        shown.sort();
-        return shown;
-    };
-    const QStringList shown = docksShown(window);
+    const QStringList shown = PlotWindowFit::shownDocks(window);
     auto* legend = window->findChild<QCheckBox*>("displayLegendCheckBox");
     const bool legendOn = legend && legend->isChecked();
 
@@ -272,18 +237,14 @@ void TestPlotWindowFit::restoredWindowKeepsItsPlace()
     m_main->on_actionLoad_Layout_activated();
     PlotWindowFit::settle();
 
-    QMainWindow* restored = nullptr;
-    for (QWidget* candidate : m_main->workspace()->windowList())
-        if (candidate->metaObject()->className() == className)
-            restored = qobject_cast<QMainWindow*>(candidate);
+    QMainWindow* restored = PlotWindowFit::lastWindowOfClass(m_main->workspace(), className);
     QVERIFY(restored);
     QCOMPARE(Workspace::frameOf(restored)->geometry(), place);
-    QCOMPARE(docksShown(restored), shown);
+    QCOMPARE(PlotWindowFit::shownDocks(restored), shown);
     if (legend)
         QCOMPARE(restored->findChild<QCheckBox*>("displayLegendCheckBox")->isChecked(), legendOn);
     // The dock buttons still refit the window as the user switches a dock.
-    PlotWindowFit::press(restored->findChild<QAction*>("actionBackground"));
-    PlotWindowFit::settle();
+    QVERIFY(PlotWindowFit::activateAndPress(m_main->workspace(), restored, { "actionBackground" }));
     QVERIFY(Workspace::frameOf(restored)->geometry() != place);
 }
 

@@ -85,6 +85,10 @@ private:
     ScatterPlotWindow* open(const QStringList& queries, bool heatMap = false);
     QImage frame(ScatterPlotWindow* window);
     QPoint pixelOf(ScatterPlotWindow* window, double x, double y, double z);
+    // The box 0..9 with planes and a second tab of one red point on the line from the eye of
+    // `camera` through `anchor`, `along` of the way to the eye (negative: beyond the anchor);
+    // null unless the point lies inside the box.
+    ScatterPlotWindow* openCubeAndRedPoint(const ScatterPlotCamera& camera, const Vec3f& anchor, float along);
     // Where the label `text` anchored at `anchor` was drawn in the last frame.
     QRect drawnLabelRect(ScatterPlotWindow* window, const Vec3f& anchor, const QString& text);
     QString writeRamp();
@@ -152,6 +156,30 @@ QPoint TestScatterPlotRender::pixelOf(ScatterPlotWindow* window, double x, doubl
     window->widget()->projectToWidget(
         Vec3f(float(x - f.originX), float(y - f.originY), float(z - f.originZ)), pixel);
     return QPoint(int(pixel.x()), int(pixel.y()));
+}
+
+ScatterPlotWindow* TestScatterPlotRender::openCubeAndRedPoint(const ScatterPlotCamera& camera,
+    const Vec3f& anchor, float along)
+{
+    ScatterPlotCamera fitted = camera;
+    fitted.fitIfPending(9.0f);
+    Vec3f eye, direction;
+    fitted.eyeAndDirection(Vec3f(4.5f, 4.5f, 4.5f), eye, direction);
+    const Vec3f p = anchor + (eye - anchor) * along;
+    if (!(p.x > 0 && p.x < 9 && p.y > 0 && p.y < 9 && p.z > 0 && p.z < 9))
+        return nullptr;
+    const QString point = QString("SELECT %1 AS PositionX, %2 AS PositionY, %3 AS PositionZ")
+                              .arg(double(p.x), 0, 'g', 9).arg(double(p.y), 0, 'g', 9).arg(double(p.z), 0, 'g', 9);
+    ScatterPlotWindow* window = open({ CubeQuery, point });
+    if (!shown(window))
+        return nullptr;
+    window->showPlanesCheckBox->setChecked(true);
+    window->widget()->camera().setOrientation(camera.height, camera.angle);
+    ScatterPlotPointTab* tab = window->tabs().at(1);
+    tab->tabWidget->setCurrentIndex(ScatterPlotPointTab::RGBPage);
+    tab->fixedRGBColorComboBox->selectColor(Qt::red);
+    frame(window);
+    return window->widget()->lastFrame().unionBox.max.x == 9.0f ? window : nullptr;
 }
 
 QRect TestScatterPlotRender::drawnLabelRect(ScatterPlotWindow* window, const Vec3f& anchor,
@@ -305,23 +333,11 @@ void TestScatterPlotRender::labelBehindANearerPointIsCovered()
 {
     // The X label "4.00" of the box 0..9 stands at (4, -0.1, 0). A point of the box on the
     // line from it to the eye is nearer to the camera and must hide it.
-    ScatterPlotCamera camera;
-    camera.fitIfPending(9.0f);
-    Vec3f eye, direction;
-    camera.eyeAndDirection(Vec3f(4.5f, 4.5f, 4.5f), eye, direction);
+    const ScatterPlotCamera camera;
     const Vec3f label(4.0f, -0.1f, 0.0f);
-    const Vec3f p = label + (eye - label) * 0.15f;
-    QVERIFY(p.x > 0 && p.x < 9 && p.y > 0 && p.y < 9 && p.z > 0 && p.z < 9);
-    const QString nearer = QString("SELECT %1 AS PositionX, %2 AS PositionY, %3 AS PositionZ")
-                               .arg(double(p.x), 0, 'g', 9).arg(double(p.y), 0, 'g', 9).arg(double(p.z), 0, 'g', 9);
-    ScatterPlotWindow* window = open({ CubeQuery, nearer });
-    QVERIFY(shown(window));
-    window->showPlanesCheckBox->setChecked(true);
+    ScatterPlotWindow* window = openCubeAndRedPoint(camera, label, 0.15f);
+    QVERIFY(window);
     ScatterPlotPointTab* tab = window->tabs().at(1);
-    tab->tabWidget->setCurrentIndex(ScatterPlotPointTab::RGBPage);
-    tab->fixedRGBColorComboBox->selectColor(Qt::red);
-    frame(window);
-    QCOMPARE(window->widget()->lastFrame().unionBox.max.x, 9.0f);
 
     const auto labelRect = [&]() { return drawnLabelRect(window, label, "4.00"); };
     // A point too small to cover it: the label shows.
@@ -344,27 +360,12 @@ void TestScatterPlotRender::labelBeforeAFartherPointShows()
     // 0..9 at (4, -0.1, 0) stands in front of the box. A point inside the box on the line from
     // the eye through the label is farther away; drawn after the label, only the label's depth
     // keeps it from painting over the letters.
-    const float height = -30.0f;
-    const float angle = 135.0f;
     ScatterPlotCamera camera;
-    camera.setOrientation(height, angle);
-    camera.fitIfPending(9.0f);
-    Vec3f eye, direction;
-    camera.eyeAndDirection(Vec3f(4.5f, 4.5f, 4.5f), eye, direction);
+    camera.setOrientation(-30.0f, 135.0f);
     const Vec3f label(4.0f, -0.1f, 0.0f);
-    const Vec3f p = label + (label - eye) * 0.3f;
-    QVERIFY(p.x > 0 && p.x < 9 && p.y > 0 && p.y < 9 && p.z > 0 && p.z < 9);
-    const QString farther = QString("SELECT %1 AS PositionX, %2 AS PositionY, %3 AS PositionZ")
-                                .arg(double(p.x), 0, 'g', 9).arg(double(p.y), 0, 'g', 9).arg(double(p.z), 0, 'g', 9);
-    ScatterPlotWindow* window = open({ CubeQuery, farther });
-    QVERIFY(shown(window));
-    window->showPlanesCheckBox->setChecked(true);
-    window->widget()->camera().setOrientation(height, angle);
+    ScatterPlotWindow* window = openCubeAndRedPoint(camera, label, -0.3f);
+    QVERIFY(window);
     ScatterPlotPointTab* tab = window->tabs().at(1);
-    tab->tabWidget->setCurrentIndex(ScatterPlotPointTab::RGBPage);
-    tab->fixedRGBColorComboBox->selectColor(Qt::red);
-    frame(window);
-    QCOMPARE(window->widget()->lastFrame().unionBox.max.x, 9.0f);
 
     // A point too small to reach the label: its letters (and the grid lines behind them).
     tab->pointRadiusSpinBox->setValue(1);

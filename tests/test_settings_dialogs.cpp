@@ -77,6 +77,8 @@ private slots:
 private:
     Lumivane* newMainWindow();
     SettingsScreen* openSettings();
+    // The main window shown with `settings`, and its settings dialog opened over it.
+    SettingsScreen* showSettings(const ProjectSettings& settings);
 
     QTemporaryDir* m_dir = nullptr;
     ScriptedPrompts* m_prompts = nullptr;
@@ -113,6 +115,16 @@ Lumivane* TestSettingsDialogs::newMainWindow()
     for (StartupTips* tips : window->findChildren<StartupTips*>())
         delete tips;
     return window;
+}
+
+SettingsScreen* TestSettingsDialogs::showSettings(const ProjectSettings& settings)
+{
+    m_main->setSettings(settings);
+    m_main->show();
+    if (!QTest::qWaitForWindowExposed(m_main))
+        return nullptr;
+    SettingsScreen* dialog = openSettings();
+    return dialog && QTest::qWaitForWindowExposed(dialog) ? dialog : nullptr;
 }
 
 SettingsScreen* TestSettingsDialogs::openSettings()
@@ -351,12 +363,8 @@ void TestSettingsDialogs::listsShowTheirFirstLine()
         for (int i = 0; i < 12; ++i)
             settings.columnLists[list] << QString("Extra%1").arg(i);
     }
-    m_main->setSettings(settings);
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main));
-    SettingsScreen* dialog = openSettings();
+    SettingsScreen* dialog = showSettings(settings);
     QVERIFY(dialog);
-    QVERIFY(QTest::qWaitForWindowExposed(dialog));
     // This program edits the colour column as a list.
     QVERIFY(!dialog->defaultColorLineEdit);
     const QList<QPlainTextEdit*> edits = dialog->findChildren<QPlainTextEdit*>();
@@ -380,12 +388,8 @@ void TestSettingsDialogs::lineEditsShowTheStartOfTheirText()
     settings.packetLogQuery = "SELECT Packet" + tail;
     settings.networkStatisticsQuery = "SELECT Statistics" + tail;
     settings.postfixTickDefinition = "AutoIPAddress,SAME" + QString(",AutoTickCount,CHANGED,AND").repeated(8);
-    m_main->setSettings(settings);
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main));
-    SettingsScreen* dialog = openSettings();
+    SettingsScreen* dialog = showSettings(settings);
     QVERIFY(dialog);
-    QVERIFY(QTest::qWaitForWindowExposed(dialog));
     const QList<QLineEdit*> edits = dialog->findChildren<QLineEdit*>();
     QCOMPARE(edits.size(), 4);
     for (QLineEdit* edit : edits) {

@@ -30,6 +30,18 @@ inline QString mismatch(Lumivane* main)
     return found;
 }
 
+// Empty when the clipboard dock shows exactly when `clipboard` is true, the timeline dock
+// exactly when `timeline` is, and each button matches its dock; otherwise what differs.
+inline QString state(Lumivane* main, bool clipboard, bool timeline)
+{
+    QString found = mismatch(main);
+    if (main->dockWidget->isVisible() != clipboard)
+        found += QString("the clipboard dock is %1; ").arg(clipboard ? "hidden" : "shown");
+    if (main->dockWidget_2->isVisible() != timeline)
+        found += QString("the timeline dock is %1; ").arg(timeline ? "hidden" : "shown");
+    return found;
+}
+
 // Clicks the button of `action` on the main window's tool bar, as a user does.
 inline void click(Lumivane* main, QAction* action)
 {

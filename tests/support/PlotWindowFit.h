@@ -6,6 +6,7 @@
 // Header only: the tests of every program use it.
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -64,6 +65,48 @@ inline void settle()
         QCoreApplication::processEvents();
         QTest::qWait(20);
     }
+}
+
+// Makes `window` the active window of the workspace and presses, in order, its tool bar buttons
+// and check boxes named in `names`; false when one of them is missing or hidden.
+inline bool activateAndPress(Workspace* workspace, QMainWindow* window, const QStringList& names)
+{
+    workspace->setActiveWindow(window);
+    settle();
+    for (const QString& name : names) {
+        if (auto* box = window->findChild<QCheckBox*>(name)) {
+            if (!box->isVisible())
+                return false;
+            QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
+        } else if (auto* action = window->findChild<QAction*>(name)) {
+            press(action);
+        } else {
+            return false;
+        }
+        settle();
+    }
+    return true;
+}
+
+// The object names of the docks of `window` that show, sorted.
+inline QStringList shownDocks(QMainWindow* window)
+{
+    QStringList shown;
+    for (QDockWidget* dock : window->findChildren<QDockWidget*>())
+        if (dock->isVisible())
+            shown << dock->objectName();
+    shown.sort();
+    return shown;
+}
+
+// The last window of the workspace of the class `className`.
+inline QMainWindow* lastWindowOfClass(Workspace* workspace, const QString& className)
+{
+    QMainWindow* found = nullptr;
+    for (QWidget* candidate : workspace->windowList())
+        if (candidate->metaObject()->className() == className)
+            found = qobject_cast<QMainWindow*>(candidate);
+    return found;
 }
 
 // With LV_SCREENSHOT_DIR set, the whole screen as `name`.png there, for a person to look at.
@@ -292,5 +335,26 @@ inline QStringList combinationProblems(QMainWindow* window)
         found << QString("the docks scroll in a frame of %1x%2 in the workspace's %3x%4")
                      .arg(frame->width()).arg(frame->height()).arg(area.width()).arg(area.height());
     return found << dockProblems(window);
+}
+
+// The dock buttons of the 2D and of the 3D windows' tool bars.
+inline QStringList docks2d() { return { "actionPoints", "actionBackground" }; }
+inline QStringList docks3d() { return { "actionPoints", "actionBackground", "actionPlanes", "actionCamera" }; }
+
+// A row name for the docks shown: "Points+Planes", or "none".
+inline QString docksTag(const QStringList& shown)
+{
+    return shown.isEmpty() ? QString("none") : QString(shown.join('+')).remove("action");
+}
+
+// The window made active, its dock buttons pressed until the docks in `shown` show, a screenshot
+// named `shot`, and then what combinationProblems finds.
+inline QStringList problemsWithDocks(Workspace* workspace, QMainWindow* window,
+    const QStringList& docks, const QStringList& shown, const QString& shot)
+{
+    if (!activateAndPress(workspace, window, QStringList()) || !showDocks(window, docks, shown))
+        return { "the dock buttons did not show " + docksTag(shown) };
+    screenshot(shot);
+    return combinationProblems(window);
 }
 }
