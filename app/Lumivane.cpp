@@ -52,10 +52,15 @@ Lumivane::Lumivane(QWidget* parent, Qt::WindowFlags flags)
     m_closing = false;
     m_settings.setDefaults();
 
-    // The form's toggled() connections show the docks; the clipboard starts hidden anyway.
-    actionTimeline->setChecked(false);
-    actionQuery_Clipboard->setChecked(true);
+    // The clipboard starts hidden and the timeline shown; each button shows its dock's state,
+    // so that the first press on it does what it says. A dock closed by its own title button
+    // unchecks its button.
     dockWidget->hide();
+    syncDockActions();
+    connect(dockWidget->toggleViewAction(), &QAction::toggled, actionQuery_Clipboard,
+        &QAction::setChecked);
+    connect(dockWidget_2->toggleViewAction(), &QAction::toggled, actionTimeline,
+        &QAction::setChecked);
 
     m_showTipsOnStartup = true;
     QMainWindow::statusBar()->hide();
@@ -112,6 +117,13 @@ Lumivane::~Lumivane()
     m_workspace = nullptr;
     if (WindowHost::instance() == this)
         WindowHost::setInstance(nullptr);
+}
+
+void Lumivane::syncDockActions()
+{
+    // The main window may not be shown yet, so visibility is asked relative to it.
+    actionQuery_Clipboard->setChecked(dockWidget->isVisibleTo(this));
+    actionTimeline->setChecked(dockWidget_2->isVisibleTo(this));
 }
 
 // The form names the newest program's icon files; a profile may name others.

@@ -123,6 +123,8 @@ public:
     // True when the file was read and became the current project.
     bool openProject(const QString& path);
     void resetProject();
+    // Checks the Query Clipboard and Timeline buttons exactly when their docks are shown.
+    void syncDockActions();
     // The Save Project and Save Project As actions; false when nothing was saved.
     bool saveProject();
     bool saveProjectAs();

@@ -4,6 +4,7 @@
 
 #include "core/ColumnClassifier.h"
 #include "core/Workspace.h"
+#include "widgets/DockScrollArea.h"
 
 #include <QDockWidget>
 #include <QLayout>
@@ -13,6 +14,9 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+
+#include <algorithm>
+#include <climits>
 
 namespace {
 QString titleBase(const QString& title)
@@ -62,10 +66,68 @@ QSize barsAround(QMainWindow* window)
     return bars;
 }
 
+// The visible side docks of a main window, by area, each area's docks from top to bottom.
+QMap<Qt::DockWidgetArea, QList<QDockWidget*>> sideDocks(QMainWindow* window)
+{
+    QMap<Qt::DockWidgetArea, QList<QDockWidget*>> docksByArea;
+    for (QDockWidget* dock : window->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const Qt::DockWidgetArea area = window->dockWidgetArea(dock);
+        if (dock->isVisibleTo(window) && !dock->isFloating() && isSideArea(area))
+            docksByArea[area].append(dock);
+    }
+    for (QList<QDockWidget*>& docks : docksByArea) {
+        std::stable_sort(docks.begin(), docks.end(),
+            [](const QDockWidget* a, const QDockWidget* b) { return a->y() < b->y(); });
+    }
+    return docksByArea;
+}
+
+// Heights for docks stacked in `available` pixels: the docks that ask for no more than an even
+// share of what is left get all they ask for, the others share the rest evenly and scroll.
+QList<int> shareHeights(const QList<int>& wanted, const QList<int>& minimum, int available)
+{
+    QList<int> order;
+    for (int i = 0; i < wanted.size(); ++i)
+        order.append(i);
+    std::stable_sort(order.begin(), order.end(),
+        [&wanted](int a, int b) { return wanted.at(a) < wanted.at(b); });
+    QList<int> heights = wanted;
+    int left = available;
+    for (int k = 0; k < order.size(); ++k) {
+        const int i = order.at(k);
+        const int share = left / (order.size() - k);
+        heights[i] = qMax(minimum.at(i), qMin(wanted.at(i), share));
+        left -= heights.at(i);
+    }
+    return heights;
+}
+
+// Shares the height of each side dock area among its docks as the window now stands.
+void shareDockHeights(QMainWindow* window)
+{
+    const int separator = window->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent,
+        nullptr, window);
+    const QMap<Qt::DockWidgetArea, QList<QDockWidget*>> docksByArea = sideDocks(window);
+    for (const QList<QDockWidget*>& docks : docksByArea) {
+        if (docks.size() < 2)
+            continue;
+        const int available = docks.last()->geometry().bottom() - docks.first()->y() + 1
+            - separator * (docks.size() - 1);
+        QList<int> wanted;
+        QList<int> minimum;
+        for (QDockWidget* dock : docks) {
+            wanted.append(dock->sizeHint().expandedTo(dock->minimumSizeHint()).height());
+            minimum.append(dock->minimumSizeHint().height());
+        }
+        window->resizeDocks(docks, shareHeights(wanted, minimum, available), Qt::Vertical);
+    }
+}
+
 // Sizes a main window (through its frame) to what its contents ask for: the central widget its
 // size hint, each visible side dock the width and height its controls need, the docks of one
-// area one above the other, and its bars around them.
-void fitMainWindowToContents(QMainWindow* window, QWidget* frame)
+// area one above the other, and its bars around them. An area whose docks need more than the
+// `maxHeight` the workspace leaves the window is widened by a scroll bar: its docks will scroll.
+void fitMainWindowToContents(QMainWindow* window, QWidget* frame, int maxHeight)
 {
     settleLayouts(window, frame);
     QWidget* central = window->centralWidget();
@@ -83,14 +145,13 @@ void fitMainWindowToContents(QMainWindow* window, QWidget* frame)
             layout->invalidate();
         for (QWidget* widget : dock->findChildren<QWidget*>())
             widget->updateGeometry();
+        if (auto* scroll = dynamic_cast<DockScrollArea*>(dock->widget()))
+            scroll->keepNaturalHeight();
     }
 
-    QMap<Qt::DockWidgetArea, QList<QDockWidget*>> docksByArea;
-    for (QDockWidget* dock : allDocks) {
-        const Qt::DockWidgetArea area = window->dockWidgetArea(dock);
-        if (dock->isVisibleTo(window) && !dock->isFloating() && isSideArea(area))
-            docksByArea[area].append(dock);
-    }
+    const QMap<Qt::DockWidgetArea, QList<QDockWidget*>> docksByArea = sideDocks(window);
+    const QSize bars = barsAround(window);
+    const int scrollBar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
 
     // A central widget that asks for nothing (an OpenGL view) keeps a pixel, so that the
     // layout places it and its size can be read for squaring.
@@ -107,13 +168,14 @@ void fitMainWindowToContents(QMainWindow* window, QWidget* frame)
             width = qMax(width, hint.width());
             height += hint.height() + separator;
         }
+        if (bars.height() + height > maxHeight)
+            width += scrollBar;
         areaWidths[it.key()] = width;
         rowWidth += width + separator;
         rowHeight = qMax(rowHeight, height);
     }
 
-    const QSize size = (barsAround(window) + QSize(rowWidth, rowHeight))
-                           .expandedTo(window->minimumSizeHint());
+    const QSize size = (bars + QSize(rowWidth, rowHeight)).expandedTo(window->minimumSizeHint());
     frame->resize(frame->size() + size - window->size());
     settleLayouts(window, frame);
     for (auto it = docksByArea.cbegin(); it != docksByArea.cend(); ++it) {
@@ -205,11 +267,21 @@ void fitWindowToWorkspace(QWidget* window, QWidget* plotWidget)
     if (!frame)
         frame = window;
 
+    // A frame in the workspace is kept inside the workspace's visible area (the main window's
+    // bars and docks take the rest of the main window), shrunk to it where it is larger: then
+    // its docks scroll.
+    QWidget* area = frame != window ? frame->parentWidget() : nullptr;
+    const int areaWidth = area ? area->width() : g_mainWindow ? g_mainWindow->width() : 0;
+    // Without a workspace, room is left below the window for the main window's own bars.
+    const int areaHeight = area ? area->height() : g_mainWindow ? g_mainWindow->height() - 54 : 0;
+
     auto* mainWindow = qobject_cast<QMainWindow*>(window);
-    if (mainWindow)
-        fitMainWindowToContents(mainWindow, frame);
-    else
+    if (mainWindow) {
+        const int decoration = frame->height() - window->height();
+        fitMainWindowToContents(mainWindow, frame, area ? areaHeight - decoration : INT_MAX);
+    } else {
         frame->adjustSize();
+    }
     settleLayouts(window, frame);
     const int w = plotWidget->width();
     const int h = plotWidget->height();
@@ -220,15 +292,22 @@ void fitWindowToWorkspace(QWidget* window, QWidget* plotWidget)
 
     if (!g_mainWindow)
         return;
-    // A frame in the workspace is kept inside the workspace's visible area (the main window's
-    // bars and docks take the rest of the main window), shrunk to it where it is larger: then
-    // its docks scroll.
-    QWidget* area = frame != window ? frame->parentWidget() : nullptr;
-    const int areaWidth = area ? area->width() : g_mainWindow->width();
-    // Without a workspace, room is left below the window for the main window's own bars.
-    const int areaHeight = area ? area->height() : g_mainWindow->height() - 54;
-    if (area && (frame->width() > areaWidth || frame->height() > areaHeight))
+    if (area && (frame->width() > areaWidth || frame->height() > areaHeight)) {
         frame->resize(qMin(frame->width(), areaWidth), qMin(frame->height(), areaHeight));
+        // The plot area is made square again within the workspace: wider when its height is
+        // what the docks beside it take, narrower or lower where the workspace ends.
+        settleLayouts(window, frame);
+        const int wider = plotWidget->height() - plotWidget->width();
+        frame->resize(qMin(areaWidth, frame->width() + wider), frame->height());
+        settleLayouts(window, frame);
+        const int lower = plotWidget->height() - plotWidget->width();
+        if (lower > 0)
+            frame->resize(frame->width(), frame->height() - lower);
+    }
+    if (mainWindow) {
+        settleLayouts(window, frame);
+        shareDockHeights(mainWindow);
+    }
     const QSize frameSize = frame->frameSize();
     int x = frame->x();
     int y = frame->y();

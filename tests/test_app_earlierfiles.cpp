@@ -2,6 +2,7 @@
 // loaded database kept by projects and used by Load Database, the texts of failed saves and
 // opens, the settings files, the layout version of build 1012, the New Project title, the SQL
 // query tool's Table action and the settings dialog's single colour column.
+#include "support/DockButtons.h"
 #include "support/EarlierMainWindow.h"
 #include "support/HandBytes.h"
 
@@ -131,6 +132,8 @@ private slots:
     void projectKeepsDatabasesItCannotOpen();
     void layoutToolOnAMissingDatabase_data();
     void layoutToolOnAMissingDatabase();
+    void dockButtonsFollowTheirDocks_data();
+    void dockButtonsFollowTheirDocks();
 
 private:
     bool startProgram(Program program);
@@ -520,6 +523,45 @@ void TestAppEarlierFiles::settingsDialogShowsItsEditsWhole()
             { "-window", "root", QDir(shots).filePath(name + "-screen.png") });
     }
     dialog->close();
+}
+
+void TestAppEarlierFiles::dockButtonsFollowTheirDocks_data()
+{
+    QTest::addColumn<int>("program");
+    QTest::newRow("1018") << int(B1018);
+    QTest::newRow("1012") << int(B1012);
+}
+
+void TestAppEarlierFiles::dockButtonsFollowTheirDocks()
+{
+    QFETCH(int, program);
+    QVERIFY(startProgram(Program(program)));
+    // At start the timeline shows and the clipboard does not; the first click on either button
+    // switches its dock.
+    QCOMPARE(DockButtons::state(m_main, false, true), QString());
+    DockButtons::click(m_main, m_main->actionQuery_Clipboard);
+    DockButtons::click(m_main, m_main->actionTimeline);
+    QCOMPARE(DockButtons::state(m_main, true, false), QString());
+    ProjectFile saved;
+    QVERIFY(saveProjectAs(Program(program), "docks", saved));
+
+    // New Project hides both.
+    m_main->setModified(false);
+    m_main->actionNew_Project->trigger();
+    QCOMPARE(DockButtons::state(m_main, false, false), QString());
+
+    // The project brings its docks back and the buttons with them.
+    m_prompts->answerText(absolute("docks.lvproj"));
+    m_main->actionOpen_Project->trigger();
+    QCOMPARE(DockButtons::state(m_main, true, false), QString());
+    DockButtons::click(m_main, m_main->actionTimeline);
+    QCOMPARE(DockButtons::state(m_main, true, true), QString());
+
+    // A dock closed by its own title button unchecks its button.
+    DockButtons::closeByTitleButton(m_main->dockWidget);
+    QCOMPARE(DockButtons::state(m_main, false, true), QString());
+    DockButtons::click(m_main, m_main->actionQuery_Clipboard);
+    QCOMPARE(DockButtons::state(m_main, true, true), QString());
 }
 
 

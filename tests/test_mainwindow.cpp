@@ -5,6 +5,7 @@
 #include "widgets/StartupTips.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
@@ -14,6 +15,8 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -69,6 +72,8 @@ private slots:
     void dockWidgets_data();
     void dockWidgets();
     void dockActionsToggleDocksAndMarkModified();
+    void timestampColumnShowsWholeNames();
+    void runFolderHoldsLayoutsAndProjects();
     void whatsThisToggles();
     void aboutBox();
     void helpLinks_data();
@@ -146,9 +151,9 @@ void TestMainWindow::startState()
     QVERIFY(m_main->dockWidget_2->isVisible());
     QCOMPARE(m_main->dockWidgetArea(m_main->dockWidget), Qt::RightDockWidgetArea);
     QCOMPARE(m_main->dockWidgetArea(m_main->dockWidget_2), Qt::BottomDockWidgetArea);
-    // The check marks start opposite to the docks' visibility.
-    QVERIFY(m_main->actionQuery_Clipboard->isChecked());
-    QVERIFY(!m_main->actionTimeline->isChecked());
+    // The check marks follow the docks' visibility from the start.
+    QVERIFY(!m_main->actionQuery_Clipboard->isChecked());
+    QVERIFY(m_main->actionTimeline->isChecked());
     QVERIFY(!m_main->isModified());
     QCOMPARE(m_main->minimumSize(), QSize(250, 39));
     QCOMPARE(m_main->QMainWindow::centralWidget(), static_cast<QWidget*>(m_main->workspace()));
@@ -316,23 +321,57 @@ void TestMainWindow::dockWidgets()
         QCOMPARE(button->isCheckable(), name == "loopAnimationToolButton");
         QVERIFY(!button->whatsThis().isEmpty());
     }
+    if (name == "removeSelectedQueryPushButton")
+        QCOMPARE(widget->whatsThis(), QString("Take the selected text in query clipboard, and delete it."));
 }
 
 void TestMainWindow::dockActionsToggleDocksAndMarkModified()
 {
-    QVERIFY(m_main->dockWidget_2->isVisible());
-    m_main->actionTimeline->trigger(); // checks it: the dock stays shown
-    QVERIFY(m_main->isModified());
+    // The first press on each button switches its dock.
     QVERIFY(m_main->dockWidget_2->isVisible());
     m_main->actionTimeline->trigger();
+    QVERIFY(m_main->isModified());
     QVERIFY(!m_main->dockWidget_2->isVisible());
+    m_main->actionTimeline->trigger();
+    QVERIFY(m_main->dockWidget_2->isVisible());
 
     m_main->setModified(false);
-    m_main->actionQuery_Clipboard->trigger(); // unchecks it: the dock stays hidden
-    QVERIFY(m_main->isModified());
-    QVERIFY(!m_main->dockWidget->isVisible());
     m_main->actionQuery_Clipboard->trigger();
+    QVERIFY(m_main->isModified());
     QVERIFY(m_main->dockWidget->isVisible());
+    m_main->actionQuery_Clipboard->trigger();
+    QVERIFY(!m_main->dockWidget->isVisible());
+}
+
+void TestMainWindow::timestampColumnShowsWholeNames()
+{
+    const QString database = m_dir->filePath("run.sqlite");
+    QVERIFY(TestSupport::writeLoggerDatabase(database, 4));
+    QVERIFY(m_main->loadDatabase(database));
+    QTest::qWait(50);
+    QComboBox* box = m_main->timestampColumnComboBox;
+    QVERIFY(box->findText("TimestampNumeric") >= 0);
+    // The longest name fits the box's text field.
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+        QStyle::SC_ComboBoxEditField, box);
+    for (int i = 0; i < box->count(); ++i)
+        QVERIFY2(box->fontMetrics().horizontalAdvance(box->itemText(i)) <= field.width(),
+            qPrintable(QString("%1 in %2 pixels").arg(box->itemText(i)).arg(field.width())));
+}
+
+void TestMainWindow::runFolderHoldsLayoutsAndProjects()
+{
+    // The layout and project dialogs start in these folders of the working directory, in the
+    // build's run folder as in the one a test is seeded from it.
+    const QString runFolder = QString::fromLocal8Bit(qgetenv("LV_RUN_DIR"));
+    QVERIFY(!runFolder.isEmpty());
+    for (const QString& folder : { runFolder, QDir::currentPath() }) {
+        for (const char* name : { "Layouts", "Projects" })
+            QVERIFY2(QFileInfo(QDir(folder).filePath(name)).isDir(), qPrintable(folder + "/" + name));
+    }
 }
 
 void TestMainWindow::whatsThisToggles()

@@ -14,6 +14,8 @@
 
 #include <QCheckBox>
 #include <QDockWidget>
+#include <QMdiSubWindow>
+#include <QMessageBox>
 
 class TestPlotWindowFit : public QObject
 {
@@ -26,6 +28,10 @@ private slots:
     void opensWhole();
     void switchingDocksAndLegendRefits_data();
     void switchingDocksAndLegendRefits();
+    void everyDockCombinationKeepsControlsWhole_data();
+    void everyDockCombinationKeepsControlsWhole();
+    void restoredWindowKeepsItsPlace_data();
+    void restoredWindowKeepsItsPlace();
 
 private:
     QMainWindow* openAs(const QString& action);
@@ -138,31 +144,108 @@ void TestPlotWindowFit::switchingDocksAndLegendRefits()
     QFETCH(bool, room);
     QMainWindow* window = openAs(action);
     QVERIFY(window);
-    m_main->workspace()->setActiveWindow(window);
-    PlotWindowFit::settle();
+    QVERIFY(PlotWindowFit::activateAndPress(m_main->workspace(), window, QStringList()));
     QWidget* frame = Workspace::frameOf(window);
     const QSize before = frame->size();
 
-    for (const QString& name : presses) {
-        if (auto* box = window->findChild<QCheckBox*>(name)) {
-            QVERIFY(box->isVisible());
-            QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
-        } else {
-            QAction* dockAction = window->findChild<QAction*>(name);
-            QVERIFY(dockAction);
-            PlotWindowFit::press(dockAction);
-        }
-        PlotWindowFit::settle();
-    }
+    QVERIFY(PlotWindowFit::activateAndPress(m_main->workspace(), window, presses));
     QVERIFY(frame->size() != before);
     if (room) {
         verifyWhole(window);
     } else {
-        // Too tall for the workspace: the window takes its whole height and stays inside.
+        // Too tall for the workspace: the window stays inside and reaches across or down it,
+        // as far as a square plot area lets it.
         QWidget* area = frame->parentWidget();
-        QCOMPARE(frame->height(), area->height());
+        QVERIFY(frame->height() == area->height() || frame->width() == area->width());
         QVERIFY(area->rect().contains(frame->geometry()));
     }
+}
+
+void TestPlotWindowFit::everyDockCombinationKeepsControlsWhole_data()
+{
+    QTest::addColumn<QString>("action");
+    // The window's dock buttons and those of them a user has pressed down.
+    QTest::addColumn<QStringList>("docks");
+    QTest::addColumn<QStringList>("shown");
+    const QStringList docks2d = PlotWindowFit::docks2d();
+    const QStringList docks3d = PlotWindowFit::docks3d();
+    const auto subset = [](const QStringList& docks, int mask) {
+        QStringList shown;
+        for (int i = 0; i < docks.size(); ++i)
+            if (mask & (1 << i))
+                shown << docks.at(i);
+        return shown;
+    };
+    for (int mask = 0; mask < 4; ++mask)
+        QTest::addRow("line graph %s", qPrintable(PlotWindowFit::docksTag(subset(docks2d, mask))))
+            << "actionLine_Graph" << docks2d << subset(docks2d, mask);
+    for (const char* action : { "actionHistogram", "actionBubble_Chart" })
+        QTest::addRow("%s all", action) << action << docks2d << docks2d;
+    for (int mask = 0; mask < 16; ++mask)
+        QTest::addRow("scatter plot %s", qPrintable(PlotWindowFit::docksTag(subset(docks3d, mask))))
+            << "actionScatter_Plot" << docks3d << subset(docks3d, mask);
+    QTest::addRow("heat map all") << "actionHeat_Map" << docks3d << docks3d;
+}
+
+void TestPlotWindowFit::everyDockCombinationKeepsControlsWhole()
+{
+    QFETCH(QString, action);
+    QFETCH(QStringList, docks);
+    QFETCH(QStringList, shown);
+    QMainWindow* window = openAs(action);
+    QVERIFY(window);
+    const QStringList problems = PlotWindowFit::problemsWithDocks(m_main->workspace(), window,
+        docks, shown, QString("lumivane-docks-") + QTest::currentDataTag());
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
+}
+
+void TestPlotWindowFit::restoredWindowKeepsItsPlace_data()
+{
+    QTest::addColumn<QString>("action");
+    // Object names of the tool bar actions and check boxes a user presses, in order.
+    QTest::addColumn<QStringList>("presses");
+    QTest::newRow("line graph as opened") << "actionLine_Graph" << QStringList();
+    QTest::newRow("line graph: legend off, Graph Properties in place of Points")
+        << "actionLine_Graph"
+        << QStringList { "actionBackground", "displayLegendCheckBox", "actionPoints" };
+    QTest::newRow("scatter plot as opened") << "actionScatter_Plot" << QStringList();
+    QTest::newRow("scatter plot: Planes and Camera in place of Background")
+        << "actionScatter_Plot" << QStringList { "actionPlanes", "actionCamera", "actionBackground" };
+}
+
+void TestPlotWindowFit::restoredWindowKeepsItsPlace()
+{
+    QFETCH(QString, action);
+    QFETCH(QStringList, presses);
+    QMainWindow* window = openAs(action);
+    QVERIFY(window);
+    QVERIFY(PlotWindowFit::activateAndPress(m_main->workspace(), window, presses));
+    // Moved and sized by the user.
+    const QRect place(70, 50, 700, 560);
+    Workspace::frameOf(window)->setGeometry(place);
+    PlotWindowFit::settle();
+    const QString className = window->metaObject()->className();
+    const QStringList shown = PlotWindowFit::shownDocks(window);
+    auto* legend = window->findChild<QCheckBox*>("displayLegendCheckBox");
+    const bool legendOn = legend && legend->isChecked();
+
+    const QString path = m_workDir->filePath("place.lvt");
+    m_prompts->answerText(path);
+    m_main->on_actionSave_Layout_activated();
+    m_prompts->answerText(path);
+    m_prompts->answerButton(QMessageBox::Yes);
+    m_main->on_actionLoad_Layout_activated();
+    PlotWindowFit::settle();
+
+    QMainWindow* restored = PlotWindowFit::lastWindowOfClass(m_main->workspace(), className);
+    QVERIFY(restored);
+    QCOMPARE(Workspace::frameOf(restored)->geometry(), place);
+    QCOMPARE(PlotWindowFit::shownDocks(restored), shown);
+    if (legend)
+        QCOMPARE(restored->findChild<QCheckBox*>("displayLegendCheckBox")->isChecked(), legendOn);
+    // The dock buttons still refit the window as the user switches a dock.
+    QVERIFY(PlotWindowFit::activateAndPress(m_main->workspace(), restored, { "actionBackground" }));
+    QVERIFY(Workspace::frameOf(restored)->geometry() != place);
 }
 
 LV_TEST_MAIN(TestPlotWindowFit)

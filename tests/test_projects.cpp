@@ -1,3 +1,4 @@
+#include "support/DockButtons.h"
 #include "support/FakeSaveableWindow.h"
 #include "support/MainWindowFixture.h"
 #include "support/FileSizeLimit.h"
@@ -124,6 +125,7 @@ private slots:
     void saveFailuresKeepProjectUnsaved();
     void quitAsksAndStaysWhenSaveFails();
     void newProjectResets();
+    void dockButtonsFollowTheirDocks();
     void openProjectActionAsksAndStartsInFolder();
 
 private:
@@ -941,6 +943,43 @@ void TestProjects::openProjectActionAsksAndStartsInFolder()
     m_main->on_actionOpen_Project_activated();
     QCOMPARE(m_prompts->titles(), QStringList("Open project"));
     QCOMPARE(m_prompts->asked[0].initial, QString("Projects"));
+}
+
+void TestProjects::dockButtonsFollowTheirDocks()
+{
+    // At start the timeline shows and the clipboard does not; the first click on either button
+    // switches its dock.
+    QCOMPARE(DockButtons::state(m_main, false, true), QString());
+    DockButtons::click(m_main, m_main->actionQuery_Clipboard);
+    DockButtons::click(m_main, m_main->actionTimeline);
+    QCOMPARE(DockButtons::state(m_main, true, false), QString());
+    const QString path = saveProjectAs(QDir::current().absoluteFilePath("docks"));
+    addFake("Alpha:1 ", "a");
+    m_prompts->answerText(QDir::current().absoluteFilePath("Layouts/docks"));
+    m_main->on_actionSave_Layout_activated();
+
+    // New Project hides both.
+    m_main->setModified(false);
+    m_main->actionNew_Project->trigger();
+    QCOMPARE(DockButtons::state(m_main, false, false), QString());
+
+    // The project brings its docks back and the buttons with them.
+    m_prompts->answerText(path);
+    m_main->actionOpen_Project->trigger();
+    QCOMPARE(DockButtons::state(m_main, true, false), QString());
+    DockButtons::click(m_main, m_main->actionTimeline);
+    QCOMPARE(DockButtons::state(m_main, true, true), QString());
+
+    // A layout keeps the docks as they are; a dock closed by its own title button unchecks
+    // its button.
+    m_prompts->answerText(QDir::current().absoluteFilePath("Layouts/docks.lvt"));
+    m_prompts->answerButton(QMessageBox::Yes);
+    m_main->actionLoad_Layout->trigger();
+    QCOMPARE(DockButtons::state(m_main, true, true), QString());
+    DockButtons::closeByTitleButton(m_main->dockWidget);
+    QCOMPARE(DockButtons::state(m_main, false, true), QString());
+    DockButtons::click(m_main, m_main->actionQuery_Clipboard);
+    QCOMPARE(DockButtons::state(m_main, true, true), QString());
 }
 
 LV_TEST_MAIN(TestProjects)

@@ -76,6 +76,7 @@ private slots:
     void everyTickLabelIsDrawn_data();
     void everyTickLabelIsDrawn();
     void labelBehindANearerPointIsCovered();
+    void labelBeforeAFartherPointShows();
     void backgroundWithTransparencyIsBlended();
     void heatMapAddsUpAndReadsRampUpwards();
     void missingShaderIsReportedOnce();
@@ -84,6 +85,12 @@ private:
     ScatterPlotWindow* open(const QStringList& queries, bool heatMap = false);
     QImage frame(ScatterPlotWindow* window);
     QPoint pixelOf(ScatterPlotWindow* window, double x, double y, double z);
+    // The box 0..9 with planes and a second tab of one red point on the line from the eye of
+    // `camera` through `anchor`, `along` of the way to the eye (negative: beyond the anchor);
+    // null unless the point lies inside the box.
+    ScatterPlotWindow* openCubeAndRedPoint(const ScatterPlotCamera& camera, const Vec3f& anchor, float along);
+    // Where the label `text` anchored at `anchor` was drawn in the last frame.
+    QRect drawnLabelRect(ScatterPlotWindow* window, const Vec3f& anchor, const QString& text);
     QString writeRamp();
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -149,6 +156,47 @@ QPoint TestScatterPlotRender::pixelOf(ScatterPlotWindow* window, double x, doubl
     window->widget()->projectToWidget(
         Vec3f(float(x - f.originX), float(y - f.originY), float(z - f.originZ)), pixel);
     return QPoint(int(pixel.x()), int(pixel.y()));
+}
+
+ScatterPlotWindow* TestScatterPlotRender::openCubeAndRedPoint(const ScatterPlotCamera& camera,
+    const Vec3f& anchor, float along)
+{
+    ScatterPlotCamera fitted = camera;
+    fitted.fitIfPending(9.0f);
+    Vec3f eye, direction;
+    fitted.eyeAndDirection(Vec3f(4.5f, 4.5f, 4.5f), eye, direction);
+    const Vec3f p = anchor + (eye - anchor) * along;
+    if (!(p.x > 0 && p.x < 9 && p.y > 0 && p.y < 9 && p.z > 0 && p.z < 9))
+        return nullptr;
+    const QString point = QString("SELECT %1 AS PositionX, %2 AS PositionY, %3 AS PositionZ")
+                              .arg(double(p.x), 0, 'g', 9).arg(double(p.y), 0, 'g', 9).arg(double(p.z), 0, 'g', 9);
+    ScatterPlotWindow* window = open({ CubeQuery, point });
+    if (!shown(window))
+        return nullptr;
+    window->showPlanesCheckBox->setChecked(true);
+    window->widget()->camera().setOrientation(camera.height, camera.angle);
+    ScatterPlotPointTab* tab = window->tabs().at(1);
+    tab->tabWidget->setCurrentIndex(ScatterPlotPointTab::RGBPage);
+    tab->fixedRGBColorComboBox->selectColor(Qt::red);
+    frame(window);
+    return window->widget()->lastFrame().unionBox.max.x == 9.0f ? window : nullptr;
+}
+
+QRect TestScatterPlotRender::drawnLabelRect(ScatterPlotWindow* window, const Vec3f& anchor,
+    const QString& text)
+{
+    QPointF at;
+    window->widget()->projectToWidget(anchor, at);
+    QRect best;
+    double bestDistance = 1e9;
+    for (const ScatterPlotWidget::DrawnLabel& l : window->widget()->drawnLabels()) {
+        const double d = QLineF(l.rect.bottomLeft(), at).length();
+        if (l.text == text && d < bestDistance) {
+            bestDistance = d;
+            best = l.rect.toRect();
+        }
+    }
+    return best;
 }
 
 // A ramp whose red grows from 0 at the bottom to 255 at the top, blue the other way.
@@ -285,38 +333,13 @@ void TestScatterPlotRender::labelBehindANearerPointIsCovered()
 {
     // The X label "4.00" of the box 0..9 stands at (4, -0.1, 0). A point of the box on the
     // line from it to the eye is nearer to the camera and must hide it.
-    ScatterPlotCamera camera;
-    camera.fitIfPending(9.0f);
-    Vec3f eye, direction;
-    camera.eyeAndDirection(Vec3f(4.5f, 4.5f, 4.5f), eye, direction);
+    const ScatterPlotCamera camera;
     const Vec3f label(4.0f, -0.1f, 0.0f);
-    const Vec3f p = label + (eye - label) * 0.15f;
-    QVERIFY(p.x > 0 && p.x < 9 && p.y > 0 && p.y < 9 && p.z > 0 && p.z < 9);
-    const QString nearer = QString("SELECT %1 AS PositionX, %2 AS PositionY, %3 AS PositionZ")
-                               .arg(double(p.x), 0, 'g', 9).arg(double(p.y), 0, 'g', 9).arg(double(p.z), 0, 'g', 9);
-    ScatterPlotWindow* window = open({ CubeQuery, nearer });
-    QVERIFY(shown(window));
-    window->showPlanesCheckBox->setChecked(true);
+    ScatterPlotWindow* window = openCubeAndRedPoint(camera, label, 0.15f);
+    QVERIFY(window);
     ScatterPlotPointTab* tab = window->tabs().at(1);
-    tab->tabWidget->setCurrentIndex(ScatterPlotPointTab::RGBPage);
-    tab->fixedRGBColorComboBox->selectColor(Qt::red);
-    frame(window);
-    QCOMPARE(window->widget()->lastFrame().unionBox.max.x, 9.0f);
 
-    const auto labelRect = [&]() {
-        QPointF anchor;
-        window->widget()->projectToWidget(label, anchor);
-        QRect best;
-        double bestDistance = 1e9;
-        for (const ScatterPlotWidget::DrawnLabel& l : window->widget()->drawnLabels()) {
-            const double d = QLineF(l.rect.bottomLeft(), anchor).length();
-            if (l.text == "4.00" && d < bestDistance) {
-                bestDistance = d;
-                best = l.rect.toRect();
-            }
-        }
-        return best;
-    };
+    const auto labelRect = [&]() { return drawnLabelRect(window, label, "4.00"); };
     // A point too small to cover it: the label shows.
     tab->pointRadiusSpinBox->setValue(1);
     QImage image = frame(window);
@@ -329,6 +352,40 @@ void TestScatterPlotRender::labelBehindANearerPointIsCovered()
     rect = labelRect();
     QCOMPARE(darkPixels(image, rect), 0);
     QVERIFY2(near(image.pixel(rect.center()), Qt::red, 12), qPrintable(describe(image.pixel(rect.center()))));
+}
+
+void TestScatterPlotRender::labelBeforeAFartherPointShows()
+{
+    // Seen from below and from the side of the lowest X and Z, the X label "4.00" of the box
+    // 0..9 at (4, -0.1, 0) stands in front of the box. A point inside the box on the line from
+    // the eye through the label is farther away; drawn after the label, only the label's depth
+    // keeps it from painting over the letters.
+    ScatterPlotCamera camera;
+    camera.setOrientation(-30.0f, 135.0f);
+    const Vec3f label(4.0f, -0.1f, 0.0f);
+    ScatterPlotWindow* window = openCubeAndRedPoint(camera, label, -0.3f);
+    QVERIFY(window);
+    ScatterPlotPointTab* tab = window->tabs().at(1);
+
+    // A point too small to reach the label: its letters (and the grid lines behind them).
+    tab->pointRadiusSpinBox->setValue(1);
+    QImage image = frame(window);
+    QRect rect = drawnLabelRect(window, label, "4.00");
+    QVERIFY(!rect.isEmpty());
+    const int alone = darkPixels(image, rect);
+    QVERIFY2(alone >= 5, qPrintable(QString::number(alone)));
+    // A point over the whole label, but behind it: every letter still shows, red around them.
+    tab->pointRadiusSpinBox->setValue(80);
+    image = frame(window);
+    rect = drawnLabelRect(window, label, "4.00");
+    const int withPoint = darkPixels(image, rect);
+    QVERIFY2(withPoint >= alone - alone / 10,
+        qPrintable(QString("%1 dark pixels of %2").arg(withPoint).arg(alone)));
+    int red = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            red += near(image.pixel(x, y), Qt::red, 12);
+    QVERIFY2(red > 0, "the point does not reach the label");
 }
 
 void TestScatterPlotRender::backgroundWithTransparencyIsBlended()

@@ -7,6 +7,7 @@
 
 #include <QDomDocument>
 #include <QPointer>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -71,10 +72,13 @@ private slots:
     void listTextLines();
     void cancelChangesNothingButMarksModified();
     void listsShowTheirFirstLine();
+    void lineEditsShowTheStartOfTheirText();
 
 private:
     Lumivane* newMainWindow();
     SettingsScreen* openSettings();
+    // The main window shown with `settings`, and its settings dialog opened over it.
+    SettingsScreen* showSettings(const ProjectSettings& settings);
 
     QTemporaryDir* m_dir = nullptr;
     ScriptedPrompts* m_prompts = nullptr;
@@ -111,6 +115,16 @@ Lumivane* TestSettingsDialogs::newMainWindow()
     for (StartupTips* tips : window->findChildren<StartupTips*>())
         delete tips;
     return window;
+}
+
+SettingsScreen* TestSettingsDialogs::showSettings(const ProjectSettings& settings)
+{
+    m_main->setSettings(settings);
+    m_main->show();
+    if (!QTest::qWaitForWindowExposed(m_main))
+        return nullptr;
+    SettingsScreen* dialog = openSettings();
+    return dialog && QTest::qWaitForWindowExposed(dialog) ? dialog : nullptr;
 }
 
 SettingsScreen* TestSettingsDialogs::openSettings()
@@ -349,12 +363,8 @@ void TestSettingsDialogs::listsShowTheirFirstLine()
         for (int i = 0; i < 12; ++i)
             settings.columnLists[list] << QString("Extra%1").arg(i);
     }
-    m_main->setSettings(settings);
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main));
-    SettingsScreen* dialog = openSettings();
+    SettingsScreen* dialog = showSettings(settings);
     QVERIFY(dialog);
-    QVERIFY(QTest::qWaitForWindowExposed(dialog));
     // This program edits the colour column as a list.
     QVERIFY(!dialog->defaultColorLineEdit);
     const QList<QPlainTextEdit*> edits = dialog->findChildren<QPlainTextEdit*>();
@@ -367,6 +377,29 @@ void TestSettingsDialogs::listsShowTheirFirstLine()
     }
     QCOMPARE(TestSupport::topShownLine(dialog->defaultYColumnsTextEdit),
         "0: " + settings.columnLists[ProjectSettings::Y].first());
+    dialog->close();
+}
+
+void TestSettingsDialogs::lineEditsShowTheStartOfTheirText()
+{
+    ProjectSettings settings = m_main->settings();
+    const QString tail = QString(", Column").repeated(30) + " FROM functionCalls";
+    settings.functionCallQuery = "SELECT Function" + tail;
+    settings.packetLogQuery = "SELECT Packet" + tail;
+    settings.networkStatisticsQuery = "SELECT Statistics" + tail;
+    settings.postfixTickDefinition = "AutoIPAddress,SAME" + QString(",AutoTickCount,CHANGED,AND").repeated(8);
+    SettingsScreen* dialog = showSettings(settings);
+    QVERIFY(dialog);
+    const QList<QLineEdit*> edits = dialog->findChildren<QLineEdit*>();
+    QCOMPARE(edits.size(), 4);
+    for (QLineEdit* edit : edits) {
+        // Each text is longer than its edit; the edit shows where it begins.
+        QVERIFY2(edit->fontMetrics().horizontalAdvance(edit->text()) > edit->width(),
+            qPrintable(edit->objectName()));
+        QCOMPARE(edit->cursorPosition(), 0);
+        QVERIFY2(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < 12,
+            qPrintable(edit->objectName()));
+    }
     dialog->close();
 }
 

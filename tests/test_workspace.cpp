@@ -325,7 +325,8 @@ void TestWorkspace::fitKeepsTheFrameInsideTheMainWindow_data()
     QTest::newRow("over the bottom") << QSize(200, 200) << QPoint(30, 600) << false << true;
     QTest::newRow("over the bottom of the workspace only") << QSize(200, 200) << QPoint(30, 430)
                                                           << false << true;
-    QTest::newRow("wider than the main window") << QSize(1200, 100) << QPoint(50, 50) << true
+    // Squared, it is as tall as the workspace and then narrow enough to stay where it is across.
+    QTest::newRow("wider than the main window") << QSize(1200, 100) << QPoint(50, 50) << false
                                                 << true;
 }
 

@@ -12,6 +12,21 @@ DockScrollArea::DockScrollArea(QWidget* contents, QWidget* parent)
     setWidget(contents);
     // Contents that grow (a new tab, a wider page) make the dock ask for more.
     contents->installEventFilter(this);
+    m_ownMinimumHeight = contents->minimumHeight();
+    keepNaturalHeight();
+}
+
+void DockScrollArea::keepNaturalHeight()
+{
+    QWidget* contents = widget();
+    if (!contents)
+        return;
+    // A minimum given to a group or a tab widget inside outweighs what its controls ask for, so
+    // a squeezed dock would squash them; at their natural height the dock scrolls instead.
+    const int natural = qMax(m_ownMinimumHeight,
+        qMax(contents->sizeHint().height(), contents->minimumSizeHint().height()));
+    if (contents->minimumHeight() != natural)
+        contents->setMinimumHeight(natural);
 }
 
 QSize DockScrollArea::sizeHint() const
@@ -42,7 +57,9 @@ QSize DockScrollArea::contentsMinimum() const
 
 bool DockScrollArea::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == widget() && event->type() == QEvent::LayoutRequest)
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) {
+        keepNaturalHeight();
         updateGeometry();
+    }
     return QScrollArea::eventFilter(watched, event);
 }

@@ -1,6 +1,7 @@
 #include "widgets/SettingsScreen.h"
 
 #include <QIcon>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 
 #include "core/BuildProfile.h"
@@ -30,6 +31,9 @@ SettingsScreen::SettingsScreen(QWidget* parent, Qt::WindowFlags flags,
     defaultPacketLogQueryLineEdit->setText(m_settings.packetLogQuery);
     defaultNetworkStatisticsQueryLineEdit->setText(m_settings.networkStatisticsQuery);
     postfixTickDefinitionLineEdit->setText(m_settings.postfixTickDefinition);
+    // A line edit shows the end of a text set into it; a long query is read from its start.
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        edit->setCursorPosition(0);
     showTipsOnStartupCheckbox->setChecked(showTipsOnStartup);
     validateTickDefinition();
 }

@@ -426,10 +426,9 @@ void MainWindowFiles1018::resetProject()
     ProjectSettings settings = m_main.settings();
     defaults.toProjectSettings(settings);
     m_main.setSettings(settings);
-    m_main.actionQuery_Clipboard->setChecked(false);
-    m_main.actionTimeline->setChecked(false);
     m_main.dockWidget->hide();
     m_main.dockWidget_2->hide();
+    m_main.syncDockActions();
     m_main.queryClipboard->clear();
     closeAllWorkspaceWindows();
     m_main.setModified(false);
@@ -470,8 +469,7 @@ bool MainWindowFiles1018::openProject(const QString& path)
     m_main.queryClipboard->clear();
     for (const QString& text : qAsConst(project.clipboard))
         m_main.queryClipboard->addItem(text);
-    m_main.actionQuery_Clipboard->setChecked(m_main.dockWidget->isVisibleTo(&m_main));
-    m_main.actionTimeline->setChecked(m_main.dockWidget_2->isVisibleTo(&m_main));
+    m_main.syncDockActions();
     m_main.setModified(false);
 
     m_projectPath = path;

@@ -158,9 +158,7 @@ bool Lumivane::readProject(XmlStateDocument& document)
     document.readListWidget("queryClipboard", queryClipboard, true);
     document.readLineEdit("lastQueryLineEdit", lastQueryLineEdit, QString());
 
-    // The main window may not be shown yet, so visibility is asked relative to it.
-    actionQuery_Clipboard->setChecked(dockWidget->isVisibleTo(this));
-    actionTimeline->setChecked(dockWidget_2->isVisibleTo(this));
+    syncDockActions();
 
     m_modified = true;
     return true;
@@ -169,10 +167,9 @@ bool Lumivane::readProject(XmlStateDocument& document)
 void Lumivane::resetProject()
 {
     m_settings.setDefaults();
-    actionQuery_Clipboard->setChecked(false);
-    actionTimeline->setChecked(false);
     dockWidget->hide();
     dockWidget_2->hide();
+    syncDockActions();
     queryClipboard->clear();
     closeAllWorkspaceWindows();
     forgetUnopenedDatabases();

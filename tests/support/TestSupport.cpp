@@ -185,7 +185,7 @@ QTemporaryDir* enterFreshWorkingDirectory()
     auto* dir = new QTemporaryDir;
     const QString runDir = QString::fromUtf8(qgetenv("LV_RUN_DIR"));
     if (!runDir.isEmpty()) {
-        for (const char* sub : { "Resources", "Shaders", "ScatterPlot" })
+        for (const char* sub : { "Resources", "Shaders", "ScatterPlot", "Layouts", "Projects" })
             copyTree(runDir + "/" + sub, dir->path() + "/" + sub);
     }
     QDir::setCurrent(dir->path());

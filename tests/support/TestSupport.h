@@ -74,7 +74,7 @@ private:
 
 namespace TestSupport {
 // Makes a fresh temporary folder the working directory, seeded with the run-time data
-// (Resources/, Shaders/, ScatterPlot/) of the build. Keep the returned object alive.
+// (Resources/, Shaders/, ScatterPlot/, Layouts/, Projects/) of the build. Keep the returned object alive.
 QTemporaryDir* enterFreshWorkingDirectory();
 
 // Writes a small SQLite database shaped like the logger's output: "functionCalls",

@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QScopedValueRollback>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -361,6 +362,8 @@ void QwtWindow::initialize(const QStringList& queries, const QStringList& databa
 
 void QwtWindow::fitToWorkspace()
 {
+    if (m_applyingState)
+        return;
     if (WindowHost* host = WindowHost::instance())
         host->fitWindowToWorkspace(this, m_plot->canvas()); // the area the curves are drawn in
 }
@@ -917,6 +920,7 @@ void QwtWindow::applyState(const QwtWindowState& state)
 {
     if (!m_plot)
         return;
+    const QScopedValueRollback<bool> applying(m_applyingState, true);
     removeAllTabs();
     QWidget* frame = Workspace::frameOf(this);
     MainWindowState::restoreGeometry(frame ? frame : this, state.geometry);

@@ -224,6 +224,9 @@ private:
     Zoomer* m_zoomer = nullptr;
     bool m_replotPending = false;
     bool m_geometryRestored = false;
+    // While a saved state is applied, the legend and dock switches it makes leave the saved
+    // geometry alone.
+    bool m_applyingState = false;
     QGroupBox* m_pointsGroup = nullptr;
     int m_replotCount = 0;
 };

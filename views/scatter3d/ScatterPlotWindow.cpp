@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -241,6 +242,8 @@ QSize ScatterPlotWindow::sizeHint() const
 
 void ScatterPlotWindow::fitToWorkspace()
 {
+    if (m_applyingState)
+        return;
     if (WindowHost* host = WindowHost::instance())
         host->fitWindowToWorkspace(this, centralWindowWidget);
 }
@@ -514,6 +517,7 @@ ScatterPlotWindowState ScatterPlotWindow::stateToLoadInto() const
 
 void ScatterPlotWindow::applyState(const ScatterPlotWindowState& state)
 {
+    const QScopedValueRollback<bool> applying(m_applyingState, true);
     setUpdatesEnabled(false);
     if (!state.geometry.geometry.isEmpty() || !state.geometry.dockState.isEmpty())
         applyGeometry(this, state.geometry);

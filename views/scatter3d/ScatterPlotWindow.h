@@ -133,6 +133,8 @@ private:
     bool m_controlsConnected = false;
     // A window that took a saved geometry keeps it when it first shows.
     bool m_geometryRestored = false;
+    // While a saved state is applied, the dock switches it makes leave the saved geometry alone.
+    bool m_applyingState = false;
 };
 
 // Colour combo state helpers shared by the tab and the window.
