@@ -46,11 +46,6 @@ QMessageBox::StandardButton warn(Lumivane& main, const QString& title, const QSt
     return Prompts::instance().message(icon, &main, title, text, QMessageBox::Ok);
 }
 
-QString withExtension(const QString& name, const QString& extension)
-{
-    return name.endsWith(extension) ? name : name + extension;
-}
-
 QString folderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
 
 // Keeps the windows' failed databases and queries while a layout loads and tells them in one
@@ -205,8 +200,9 @@ void MainWindowFiles1018::rebuildRecentProjectsMenu()
 {
     QMenu* menu = m_main.menu_Recent_Projects;
     menu->clear();
-    for (const QString& path : qAsConst(m_recentProjects))
-        menu->addAction(path)->setData(path);
+    const int shown = qMin(m_recentProjects.size(), StreamSettingsFiles::maxRecentProjectsInMenu);
+    for (int i = 0; i < shown; ++i)
+        menu->addAction(m_recentProjects.at(i))->setData(m_recentProjects.at(i));
 }
 
 void MainWindowFiles1018::onRecentProject(QAction* action)
@@ -399,11 +395,11 @@ void MainWindowFiles1018::onSaveLayout()
         warn(m_main, "No Windows", "Nothing to save", QMessageBox::Information);
         return;
     }
-    const QString name = Prompts::instance().saveFileName(
-        &m_main, "Save layout", "Layouts", "Layouts (*.lvt);;All Files (*.*)");
-    if (name.isEmpty())
+    const QString path = Lumivane::askSaveFileName(
+        &m_main, "Save layout", "Layouts", "Layouts (*.lvt);;All Files (*.*)", ".lvt");
+    if (path.isEmpty())
         return;
-    saveLayout(withExtension(name, ".lvt"));
+    saveLayout(path);
 }
 
 void MainWindowFiles1018::onLoadLayout()
@@ -510,11 +506,10 @@ bool MainWindowFiles1018::onSaveProject()
 
 bool MainWindowFiles1018::onSaveProjectAs()
 {
-    const QString name = Prompts::instance().saveFileName(
-        &m_main, "Save project", "Projects", "Project Files (*.lvproj);;All Files (*.*)");
-    if (name.isEmpty())
+    const QString path = Lumivane::askSaveFileName(&m_main, "Save project", "Projects",
+        "Project Files (*.lvproj);;All Files (*.*)", ".lvproj");
+    if (path.isEmpty())
         return false;
-    const QString path = withExtension(name, ".lvproj");
     // Path, title and recent entry change only once the file is committed.
     if (!saveProjectTo(path))
         return false;

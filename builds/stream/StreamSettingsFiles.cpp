@@ -70,17 +70,23 @@ QString readRecentProjects(const QString& path, QStringList& paths)
     const QString openError = openWithinLimit(file);
     if (!openError.isEmpty())
         return openError;
+    // Read whole (at most the size limit) and parsed from memory: a file of millions of short
+    // entries is read in one pass, not with a look at the file's size per field.
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return file.errorString() + QLatin1Char('.');
     // One list as the stream reads it: the count, then entries until the count or the file
     // ends. Each entry takes bytes of its own, so a hostile count allocates nothing.
-    StreamReader reader(&file);
+    StreamReader reader(bytes);
     QStringList read;
     int count = 0;
     reader.readInt(count, QStringLiteral("the recent project count"));
+    const QString entry = QStringLiteral("a recent project"); // the error gives the offset
     for (quint32 i = 0; i < quint32(count) && !reader.atEnd(); ++i) {
-        QString entry;
-        if (!reader.readString(entry, QStringLiteral("recent project %1").arg(i + 1)))
+        QString value;
+        if (!reader.readString(value, entry))
             break;
-        read.append(entry);
+        read.append(value);
     }
     paths = read;
     return reader.error();

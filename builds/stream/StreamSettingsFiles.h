@@ -9,6 +9,9 @@ namespace StreamSettingsFiles {
 extern const char* const appSettingsFileName;    // "AppSettings.dat"
 extern const char* const recentProjectsFileName; // "RecentProjects.dat"
 constexpr int maxRecentProjects = 5;
+// A longer list read from the file is kept (and written back) whole, but the Recent Projects
+// menu shows no more than this many of its first entries.
+constexpr int maxRecentProjectsInMenu = 2 * maxRecentProjects;
 
 // Opens a regular file for reading (a folder or a pipe is refused before it is opened). Returns
 // the cause of a failure, or an empty string.
