@@ -1,6 +1,7 @@
 // Start of each earlier program (main window constructed, shown and painted once) with a
 // "RecentProjects.dat" of 1,000,000 empty entries (4 MB) against an ordinary start without
-// the file, both in the same run; the ratios are printed at the end. The main window opens
+// the file, alternating in the same run; the ratios of the median starts are printed at the
+// end (and are the "ratio" counters). Each iteration is one start of each kind. The main window opens
 // no GL window, so the bench runs on Qt's offscreen platform unless another is named
 // (QT_QPA_PLATFORM).
 #include <QApplication>
@@ -13,7 +14,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "app/Lumivane.h"
 #include "builds/1012/Build1012.h"
@@ -27,11 +30,19 @@ const int kEntries = 1000000;
 enum Program { B1018 = 0, B1012 = 1 };
 const char* const kProgramNames[] = { "lumivane-build-1018", "lumivane-build-1012" };
 
-// Mean seconds per start, by (program, long list).
-std::map<std::pair<int, bool>, double>& means()
+// Median seconds per start, by (program, long list).
+std::map<std::pair<int, bool>, double>& medians()
 {
     static std::map<std::pair<int, bool>, double> seconds;
     return seconds;
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes)
@@ -75,46 +86,46 @@ double startOnce(int& menuEntries)
     return seconds;
 }
 
+// Ordinary starts and starts with the long list alternate, so that both meet the same load of
+// the machine.
 void BM_Start(benchmark::State& state)
 {
     const int program = int(state.range(0));
-    const bool longList = state.range(1) != 0;
     if (program == B1018)
         Build1018::install();
     else
         Build1012::install();
-    QTemporaryDir dir;
-    if (!dir.isValid() || !prepareFolder(dir, longList)) {
-        state.SkipWithError("cannot write the working folder");
+    QTemporaryDir ordinaryDir;
+    QTemporaryDir longListDir;
+    if (!ordinaryDir.isValid() || !longListDir.isValid() || !prepareFolder(ordinaryDir, false)
+        || !prepareFolder(longListDir, true)) {
+        state.SkipWithError("cannot write the working folders");
         return;
     }
     const QString previous = QDir::currentPath();
-    QDir::setCurrent(dir.path());
     int menuEntries = 0;
     // The first window of a process loads fonts and styles; neither case pays for that.
+    QDir::setCurrent(ordinaryDir.path());
     startOnce(menuEntries);
-    double total = 0;
-    int starts = 0;
+    std::vector<double> ordinary;
+    std::vector<double> longList;
     for (auto _ : state) {
-        total += startOnce(menuEntries);
-        ++starts;
+        QDir::setCurrent(ordinaryDir.path());
+        ordinary.push_back(startOnce(menuEntries));
+        QDir::setCurrent(longListDir.path());
+        longList.push_back(startOnce(menuEntries));
     }
-    state.counters["menu entries"] = menuEntries;
     QDir::setCurrent(previous);
-    means()[{ program, longList }] = starts > 0 ? total / starts : 0;
-    state.SetLabel(std::string(kProgramNames[program])
-        + (longList ? ", 1,000,000 recent entries" : ", ordinary"));
+    medians()[{ program, false }] = median(ordinary);
+    medians()[{ program, true }] = median(longList);
+    state.counters["menu entries"] = menuEntries;
+    state.counters["ratio"] = median(ordinary) > 0 ? median(longList) / median(ordinary) : 0;
+    state.SetLabel(kProgramNames[program]);
 }
 
 }
 
-BENCHMARK(BM_Start)
-    ->Args({ B1018, 0 })
-    ->Args({ B1018, 1 })
-    ->Args({ B1012, 0 })
-    ->Args({ B1012, 1 })
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+BENCHMARK(BM_Start)->Arg(B1018)->Arg(B1012)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv)
 {
@@ -125,9 +136,9 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     for (int program : { B1018, B1012 }) {
-        const auto ordinary = means().find({ program, false });
-        const auto longList = means().find({ program, true });
-        if (ordinary == means().end() || longList == means().end() || ordinary->second <= 0)
+        const auto ordinary = medians().find({ program, false });
+        const auto longList = medians().find({ program, true });
+        if (ordinary == medians().end() || longList == medians().end() || ordinary->second <= 0)
             continue;
         std::printf("%s: start with 1,000,000 recent entries / ordinary start = %.2f "
                     "(%.1f ms / %.1f ms)\n",

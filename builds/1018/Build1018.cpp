@@ -178,13 +178,27 @@ void MainWindowFiles1018::saveAppSettings()
 void MainWindowFiles1018::loadRecentProjects()
 {
     // Not reported: whatever the file held up to a damaged entry is kept.
-    StreamSettingsFiles::readRecentProjects(
-        BuildProfile::current().recentProjectsFile, m_recentProjects);
+    QByteArray bytes;
+    if (StreamSettingsFiles::readRecentProjectsFile(BuildProfile::current().recentProjectsFile,
+            bytes).isEmpty()) {
+        m_recentProjects.clear();
+        m_unparsedRecentProjects = bytes;
+    }
     rebuildRecentProjectsMenu();
+}
+
+const QStringList& MainWindowFiles1018::recentProjects() const
+{
+    if (!m_unparsedRecentProjects.isNull()) {
+        StreamSettingsFiles::parseRecentProjects(m_unparsedRecentProjects, m_recentProjects);
+        m_unparsedRecentProjects = QByteArray();
+    }
+    return m_recentProjects;
 }
 
 void MainWindowFiles1018::addRecentProject(const QString& path)
 {
+    recentProjects(); // parsed whole: the file is written again
     m_recentProjects.removeAll(path);
     m_mostRecentProjectPath = folderOf(path);
     m_recentProjects.prepend(path);
@@ -200,9 +214,14 @@ void MainWindowFiles1018::rebuildRecentProjectsMenu()
 {
     QMenu* menu = m_main.menu_Recent_Projects;
     menu->clear();
-    const int shown = qMin(m_recentProjects.size(), StreamSettingsFiles::maxRecentProjectsInMenu);
-    for (int i = 0; i < shown; ++i)
-        menu->addAction(m_recentProjects.at(i))->setData(m_recentProjects.at(i));
+    QStringList shown;
+    if (m_unparsedRecentProjects.isNull())
+        shown = m_recentProjects.mid(0, StreamSettingsFiles::maxRecentProjectsInMenu);
+    else
+        StreamSettingsFiles::parseRecentProjects(m_unparsedRecentProjects, shown,
+            StreamSettingsFiles::maxRecentProjectsInMenu);
+    for (const QString& path : qAsConst(shown))
+        menu->addAction(path)->setData(path);
 }
 
 void MainWindowFiles1018::onRecentProject(QAction* action)
@@ -436,8 +455,11 @@ bool MainWindowFiles1018::openProject(const QString& path)
     const StreamLoadResult result
         = StreamLayout::loadProjectFile(path, streamProfile(), codecs(), project);
     if (!result.ok()) {
-        if (result.kind == StreamLoadResult::CannotOpen && m_recentProjects.removeAll(path) > 0)
-            rebuildRecentProjectsMenu();
+        if (result.kind == StreamLoadResult::CannotOpen) {
+            recentProjects();
+            if (m_recentProjects.removeAll(path) > 0)
+                rebuildRecentProjectsMenu();
+        }
         refuse("Cannot load project", path, result);
         return false;
     }

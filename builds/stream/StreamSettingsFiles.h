@@ -1,5 +1,7 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
+#include <climits>
 #include <QStringList>
 
 class QFile;
@@ -29,5 +31,9 @@ QString writeAppSettings(const QString& path, bool showTips);
 // `paths` becomes the entries read before the count or the file ended (or an entry could not be
 // read, which the returned cause tells). Returns the cause of a failure, or an empty string.
 QString readRecentProjects(const QString& path, QStringList& paths);
+// The same in two steps, for a reader that needs only the first entries at once: the file's
+// bytes (left untouched on failure), then at most `maxEntries` of the entries they hold.
+QString readRecentProjectsFile(const QString& path, QByteArray& bytes);
+QString parseRecentProjects(const QByteArray& bytes, QStringList& paths, int maxEntries = INT_MAX);
 QString writeRecentProjects(const QString& path, const QStringList& paths);
 }
