@@ -613,12 +613,15 @@ void TestAppEarlierFiles::saveAsksBeforeReplacing()
 void TestAppEarlierFiles::longRecentListStartsQuickly_data()
 {
     QTest::addColumn<int>("program");
-    QTest::addColumn<int>("entries"); // empty strings, 4 bytes each after the 4-byte count
+    QTest::addColumn<int>("entries");
+    // Empty strings take 4 bytes each after the 4-byte count, named ones "/p/<number>.lvproj".
+    QTest::addColumn<bool>("named");
     const int largest = int((StreamReader::maxFileBytes - 4) / 4);
     for (Program program : { B1018, B1012 }) {
         const char* name = program == B1018 ? "1018" : "1012";
-        QTest::addRow("%s 1,000,000 entries", name) << int(program) << 1000000;
-        QTest::addRow("%s 16 MiB", name) << int(program) << largest;
+        QTest::addRow("%s 1,000,000 entries", name) << int(program) << 1000000 << false;
+        QTest::addRow("%s 16 MiB", name) << int(program) << largest << false;
+        QTest::addRow("%s 200,000 named entries", name) << int(program) << 200000 << true;
     }
 }
 
@@ -626,9 +629,18 @@ void TestAppEarlierFiles::longRecentListStartsQuickly()
 {
     QFETCH(int, program);
     QFETCH(int, entries);
+    QFETCH(bool, named);
     enterFolder(m_dir, m_prompts);
-    QByteArray bytes(4 + 4 * entries, '\0');
-    qToBigEndian<qint32>(entries, bytes.data());
+    QByteArray bytes;
+    if (named) {
+        QStringList paths;
+        for (int i = 0; i < entries; ++i)
+            paths << QString("/p/%1.lvproj").arg(i);
+        bytes = HandBytes().list(paths).data();
+    } else {
+        bytes = QByteArray(4 + 4 * entries, '\0');
+        qToBigEndian<qint32>(entries, bytes.data());
+    }
     QVERIFY(bytes.size() <= StreamReader::maxFileBytes);
     QVERIFY(writeBytes("RecentProjects.dat", bytes));
 
@@ -651,6 +663,20 @@ void TestAppEarlierFiles::longRecentListStartsQuickly()
     const QStringList shown = menuTexts(m_main->menu_Recent_Projects);
     QCOMPARE(shown.size(), StreamSettingsFiles::maxRecentProjectsInMenu);
     QCOMPARE(shown, m_files->recentProjects().mid(0, shown.size()));
+    if (named)
+        QCOMPARE(shown.last(), QString("/p/%1.lvproj").arg(shown.size() - 1));
+    const QString shots = qEnvironmentVariable("LV_SCREENSHOT_DIR");
+    if (named && !shots.isEmpty()) {
+        m_main->menuFile->popup(m_main->mapToGlobal(QPoint(0, 0)));
+        QVERIFY(QTest::qWaitForWindowExposed(m_main->menuFile));
+        m_main->menuFile->setActiveAction(m_main->menu_Recent_Projects->menuAction());
+        m_main->menu_Recent_Projects->popup(m_main->mapToGlobal(QPoint(200, 200)));
+        QVERIFY(QTest::qWaitForWindowExposed(m_main->menu_Recent_Projects));
+        QProcess::execute("import", { "-window", "root",
+            QDir(shots).filePath(QString("recent-menu-%1.png").arg(program == B1018 ? "1018" : "1012")) });
+        m_main->menu_Recent_Projects->hide();
+        m_main->menuFile->hide();
+    }
     stop(m_main);
     QVERIFY(fileBytes("RecentProjects.dat") == bytes);
 }
