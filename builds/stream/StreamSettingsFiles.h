@@ -1,8 +1,8 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
-#include <climits>
 #include <QStringList>
+#include <climits>
 
 class QFile;
 
