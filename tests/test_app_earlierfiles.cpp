@@ -677,6 +677,20 @@ void TestAppEarlierFiles::longRecentListStartsQuickly()
         m_main->menu_Recent_Projects->hide();
         m_main->menuFile->hide();
     }
+    QVERIFY(fileBytes("RecentProjects.dat") == bytes);
+    if (named) {
+        // A project added takes the first place and pushes the last entry out.
+        m_prompts->answerText(absolute("added"));
+        QVERIFY(TestSupport::clickMenuItem(m_main->menuFile, m_main->actionSave_Project_As));
+        QStringList written;
+        QCOMPARE(StreamSettingsFiles::readRecentProjects("RecentProjects.dat", written), QString());
+        QCOMPARE(written.size(), entries);
+        QCOMPARE(written.first(), absolute("added.lvproj"));
+        QCOMPARE(written.at(1), QString("/p/0.lvproj"));
+        QCOMPARE(written.last(), QString("/p/%1.lvproj").arg(entries - 2));
+        QCOMPARE(menuTexts(m_main->menu_Recent_Projects).first(), absolute("added.lvproj"));
+        return;
+    }
     stop(m_main);
     QVERIFY(fileBytes("RecentProjects.dat") == bytes);
 }
