@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
 #include <QPointer>
@@ -348,4 +349,29 @@ void Lumivane::on_actionAbout_activated()
     Prompts::instance().message(QMessageBox::Information, this, profile.productVersionName,
         "Lumivane version Beta1\nBy Brastow\nBuilt on " __DATE__ " at " __TIME__,
         QMessageBox::Yes);
+}
+
+// The file dialogs do not ask about replacing a file, since the name they return may still
+// get its extension.
+bool Lumivane::confirmOverwrite(QWidget* parent, const QString& caption, const QString& path)
+{
+    // A folder of that name cannot be replaced; the save reports it.
+    if (!QFileInfo(path).isFile())
+        return true;
+    return Prompts::instance().message(QMessageBox::Warning, parent, caption,
+               QString("%1 already exists.\nDo you want to replace it?").arg(path),
+               QMessageBox::Yes | QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
+QString Lumivane::askSaveFileName(QWidget* parent, const QString& caption, const QString& folder,
+    const QString& filter, const QString& extension)
+{
+    QString path = Prompts::instance().saveFileName(parent, caption, folder, filter,
+        Prompts::DontConfirmOverwrite);
+    if (path.isEmpty())
+        return QString();
+    if (!path.endsWith(extension))
+        path += extension;
+    return confirmOverwrite(parent, caption, path) ? path : QString();
 }

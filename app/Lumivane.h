@@ -144,6 +144,11 @@ public:
     static bool isRegularFileOrNothing(const QString& path);
     // Asks before replacing an existing file; true when the file may be written.
     static bool confirmOverwrite(QWidget* parent, const QString& caption, const QString& path);
+    // Asks for a file to save to: `extension` is appended when the chosen name does not end with
+    // it (case-sensitively), and a file that exists under the completed name is replaced only
+    // when the user agrees. Empty when the dialog is cancelled or the user declines.
+    static QString askSaveFileName(QWidget* parent, const QString& caption, const QString& folder,
+        const QString& filter, const QString& extension);
     // "Error" / "Failed to save <path>" with the reason: `cause` when given (the save's own
     // error), otherwise what a probe of the path finds.
     void reportSaveFailure(const QString& path, const QString& cause = QString());

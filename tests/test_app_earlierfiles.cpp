@@ -4,8 +4,11 @@
 // query tool's Table action and the settings dialog's single colour column.
 #include "support/DockButtons.h"
 #include "support/EarlierMainWindow.h"
+#include "support/BoundedChild.h"
 #include "support/HandBytes.h"
+#include "support/Watchdog.h"
 
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -14,6 +17,8 @@
 
 #include "builds/1012/Build1012.h"
 #include "builds/stream/StreamLayoutFile.h"
+#include "builds/stream/StreamReader.h"
+#include "builds/stream/StreamSettingsFiles.h"
 #include "builds/stream/StreamWindowRecords.h"
 #include "core/BuildProfile.h"
 #include "widgets/SettingsScreen.h"
@@ -134,6 +139,10 @@ private slots:
     void layoutToolOnAMissingDatabase();
     void dockButtonsFollowTheirDocks_data();
     void dockButtonsFollowTheirDocks();
+    void saveAsksBeforeReplacing_data();
+    void saveAsksBeforeReplacing();
+    void longRecentListStartsQuickly_data();
+    void longRecentListStartsQuickly();
 
 private:
     bool startProgram(Program program);
@@ -523,6 +532,178 @@ void TestAppEarlierFiles::settingsDialogShowsItsEditsWhole()
             { "-window", "root", QDir(shots).filePath(name + "-screen.png") });
     }
     dialog->close();
+}
+
+// Save Layout, Save Project As, and Save Project without a project yet: the name typed gets its
+// extension, and only then is it known whether a file would be replaced.
+void TestAppEarlierFiles::saveAsksBeforeReplacing_data()
+{
+    QTest::addColumn<int>("program");
+    QTest::addColumn<QString>("action");   // "layout", "project as" or "project"
+    QTest::addColumn<QString>("typed");    // the name given in the save dialog
+    QTest::addColumn<QString>("existing"); // a file there before the save ("" for none)
+    QTest::addColumn<int>("answer");       // to the question, when it is asked
+    QTest::addColumn<bool>("asked");
+
+    const int no = QMessageBox::No;
+    const int yes = QMessageBox::Yes;
+    for (Program program : { B1018, B1012 }) {
+        const char* name = program == B1018 ? "1018" : "1012";
+        const auto row = [&](const char* what, const char* action, const char* typed,
+                             const char* existing, int answer, bool asked) {
+            QTest::addRow("%s %s", name, what)
+                << int(program) << action << typed << existing << answer << asked;
+        };
+        row("layout, extension added, no", "layout", "victim", "victim.lvt", no, true);
+        row("layout, extension added, yes", "layout", "victim", "victim.lvt", yes, true);
+        row("layout, extension typed, no", "layout", "victim.lvt", "victim.lvt", no, true);
+        row("layout, the typed name exists", "layout", "victim", "victim", no, false);
+        row("layout, upper-case extension", "layout", "victim.LVT", "victim.LVT", no, false);
+        row("project as, extension added, no", "project as", "victim", "victim.lvproj", no, true);
+        row("project as, extension added, yes", "project as", "victim", "victim.lvproj", yes,
+            true);
+        row("project as, nothing there", "project as", "fresh", "", no, false);
+        row("project without a path, no", "project", "victim", "victim.lvproj", no, true);
+    }
+}
+
+void TestAppEarlierFiles::saveAsksBeforeReplacing()
+{
+    QFETCH(int, program);
+    QFETCH(QString, action);
+    QFETCH(QString, typed);
+    QFETCH(QString, existing);
+    QFETCH(int, answer);
+    QFETCH(bool, asked);
+    QVERIFY(startProgram(Program(program)));
+    const QByteArray old = "bytes the user keeps";
+    if (!existing.isEmpty())
+        QVERIFY(writeBytes(absolute(existing), old));
+    const bool layout = action == "layout";
+    if (layout)
+        m_main->createImageViewer();
+    const QString caption = layout ? "Save layout" : "Save project";
+    const QString extension = layout ? ".lvt" : ".lvproj";
+    const QString completed = absolute(typed.endsWith(extension) ? typed : typed + extension);
+    const QString title = m_main->windowTitle();
+
+    m_prompts->answerText(absolute(typed));
+    if (asked)
+        m_prompts->answerButton(QMessageBox::StandardButton(answer));
+    QVERIFY(TestSupport::clickMenuItem(layout ? m_main->menuWindows : m_main->menuFile,
+        layout ? m_main->actionSave_Layout
+               : action == "project" ? m_main->actionSave_Project : m_main->actionSave_Project_As));
+
+    // The dialog itself does not ask: it sees the name before its extension.
+    QCOMPARE(m_prompts->asked.first().kind, QString("save"));
+    QVERIFY(!m_prompts->asked.first().confirmOverwrite);
+    QCOMPARE(m_prompts->titles(), asked ? QStringList({ caption, caption }) : QStringList(caption));
+    if (asked) {
+        QCOMPARE(m_prompts->asked.at(1).icon, QMessageBox::Warning);
+        QCOMPARE(m_prompts->asked.at(1).text,
+            completed + " already exists.\nDo you want to replace it?");
+    }
+    if (asked && answer == QMessageBox::No) {
+        QCOMPARE(fileBytes(completed), old);
+        QCOMPARE(m_main->windowTitle(), title);
+        QVERIFY(m_files->recentProjects().isEmpty());
+        return;
+    }
+    // Written: a file of the program's own, whatever was there.
+    QVERIFY(QFileInfo(completed).isFile());
+    QVERIFY(fileBytes(completed) != old);
+    if (!existing.isEmpty() && absolute(existing) != completed)
+        QCOMPARE(fileBytes(absolute(existing)), old);
+    if (!layout)
+        QCOMPARE(m_files->recentProjects(), QStringList(completed));
+}
+
+// A "RecentProjects.dat" of millions of entries, up to the size limit, costs a start no more
+// than a moment: the window shows at once, the menu holds its first entries only, and the list
+// read is kept whole (and the file left as it is).
+void TestAppEarlierFiles::longRecentListStartsQuickly_data()
+{
+    QTest::addColumn<int>("program");
+    QTest::addColumn<int>("entries");
+    // Empty strings take 4 bytes each after the 4-byte count, named ones "/p/<number>.lvproj".
+    QTest::addColumn<bool>("named");
+    const int largest = int((StreamReader::maxFileBytes - 4) / 4);
+    for (Program program : { B1018, B1012 }) {
+        const char* name = program == B1018 ? "1018" : "1012";
+        QTest::addRow("%s 1,000,000 entries", name) << int(program) << 1000000 << false;
+        QTest::addRow("%s 16 MiB", name) << int(program) << largest << false;
+        QTest::addRow("%s 200,000 named entries", name) << int(program) << 200000 << true;
+    }
+}
+
+void TestAppEarlierFiles::longRecentListStartsQuickly()
+{
+    QFETCH(int, program);
+    QFETCH(int, entries);
+    QFETCH(bool, named);
+    enterFolder(m_dir, m_prompts);
+    QByteArray bytes;
+    if (named) {
+        QStringList paths;
+        for (int i = 0; i < entries; ++i)
+            paths << QString("/p/%1.lvproj").arg(i);
+        bytes = HandBytes().list(paths).data();
+    } else {
+        bytes = QByteArray(4 + 4 * entries, '\0');
+        qToBigEndian<qint32>(entries, bytes.data());
+    }
+    QVERIFY(bytes.size() <= StreamReader::maxFileBytes);
+    QVERIFY(writeBytes("RecentProjects.dat", bytes));
+
+    Watchdog watchdog;
+    watchdog.arm(QTest::currentDataTag(), 120);
+    QElapsedTimer timer;
+    {
+        const AddressSpaceLimit limit(rlim_t(512) << 20);
+        QVERIFY(limit.active() || !addressSpaceLimitWorks());
+        timer.start();
+        QVERIFY(startProgram(Program(program)));
+    }
+    const qint64 elapsed = timer.elapsed();
+    watchdog.disarm();
+    // An ordinary start takes a fraction of a second; the bound leaves room for a loaded machine
+    // and the sanitizers.
+    QVERIFY2(elapsed < 15000, qPrintable(QString("%1 ms").arg(elapsed)));
+
+    QCOMPARE(m_files->recentProjects().size(), entries);
+    const QStringList shown = menuTexts(m_main->menu_Recent_Projects);
+    QCOMPARE(shown.size(), StreamSettingsFiles::maxRecentProjectsInMenu);
+    QCOMPARE(shown, m_files->recentProjects().mid(0, shown.size()));
+    if (named)
+        QCOMPARE(shown.last(), QString("/p/%1.lvproj").arg(shown.size() - 1));
+    const QString shots = qEnvironmentVariable("LV_SCREENSHOT_DIR");
+    if (named && !shots.isEmpty()) {
+        m_main->menuFile->popup(m_main->mapToGlobal(QPoint(0, 0)));
+        QVERIFY(QTest::qWaitForWindowExposed(m_main->menuFile));
+        m_main->menuFile->setActiveAction(m_main->menu_Recent_Projects->menuAction());
+        m_main->menu_Recent_Projects->popup(m_main->mapToGlobal(QPoint(200, 200)));
+        QVERIFY(QTest::qWaitForWindowExposed(m_main->menu_Recent_Projects));
+        QProcess::execute("import", { "-window", "root",
+            QDir(shots).filePath(QString("recent-menu-%1.png").arg(program == B1018 ? "1018" : "1012")) });
+        m_main->menu_Recent_Projects->hide();
+        m_main->menuFile->hide();
+    }
+    QVERIFY(fileBytes("RecentProjects.dat") == bytes);
+    if (named) {
+        // A project added takes the first place and pushes the last entry out.
+        m_prompts->answerText(absolute("added"));
+        QVERIFY(TestSupport::clickMenuItem(m_main->menuFile, m_main->actionSave_Project_As));
+        QStringList written;
+        QCOMPARE(StreamSettingsFiles::readRecentProjects("RecentProjects.dat", written), QString());
+        QCOMPARE(written.size(), entries);
+        QCOMPARE(written.first(), absolute("added.lvproj"));
+        QCOMPARE(written.at(1), QString("/p/0.lvproj"));
+        QCOMPARE(written.last(), QString("/p/%1.lvproj").arg(entries - 2));
+        QCOMPARE(menuTexts(m_main->menu_Recent_Projects).first(), absolute("added.lvproj"));
+        return;
+    }
+    stop(m_main);
+    QVERIFY(fileBytes("RecentProjects.dat") == bytes);
 }
 
 void TestAppEarlierFiles::dockButtonsFollowTheirDocks_data()

@@ -2,6 +2,7 @@
 // database, or replace anything but a regular file. Each case builds its hostile file in the
 // test's temporary folder, opens it the way a user does, and checks the message, the databases'
 // bytes and what exists afterwards. A watchdog ends the program when a case hangs.
+#include "support/HandBytes.h"
 #include "support/MainWindowFixture.h"
 #include "support/Watchdog.h"
 #include "support/TestSupport.h"
@@ -146,6 +147,35 @@ QByteArray entityLayout(int references)
     return xml + "\"/></Layout>\n";
 }
 
+// Markup that some XML reader stops at, followed by what the depth and entity check exists to
+// catch: a check that stopped there would hand the rest to the DOM parser.
+QByteArray deepAfter(const QByteArray& head, int depth)
+{
+    QByteArray xml = head;
+    xml.reserve(head.size() + depth * 7 + 64);
+    for (int i = 0; i < depth; ++i)
+        xml += "<a>";
+    for (int i = 0; i < depth; ++i)
+        xml += "</a>";
+    return xml + "</Layout>\n";
+}
+
+// Entities that grow tenfold per level, referenced `references` times.
+QByteArray growingEntities(const QByteArray& head, int references)
+{
+    QByteArray xml = head + "<!DOCTYPE Lumivane1 [<!ENTITY e0 \"" + QByteArray(100, 'x') + "\">";
+    for (int level = 1; level <= 4; ++level) {
+        xml += "<!ENTITY e" + QByteArray::number(level) + " \"";
+        for (int i = 0; i < 10; ++i)
+            xml += "&e" + QByteArray::number(level - 1) + ";";
+        xml += "\">";
+    }
+    xml += "]>\n<Layout><WindowTitle type=\"QString\" value=\"";
+    for (int i = 0; i < references; ++i)
+        xml += "&e4;";
+    return xml + "\"/></Layout>\n";
+}
+
 QByteArray oversizedLayout()
 {
     return "<!DOCTYPE Lumivane1>\n<Layout><!-- "
@@ -169,6 +199,8 @@ private slots:
     void hostileSettings_data();
     void hostileSettings();
     void manyTablesDatabase();
+    void xmlTheCheckCannotFinish_data();
+    void xmlTheCheckCannotFinish();
 
     void statementChecks_data();
     void statementChecks();
@@ -561,6 +593,94 @@ void TestHostile::hostileSettings()
         QVERIFY(isCharDevice(node));
         QVERIFY(QFileInfo(path).isSymLink());
     }
+}
+
+void TestHostile::xmlTheCheckCannotFinish_data()
+{
+    QTest::addColumn<QString>("place"); // "layout", "project", or a settings file read at start
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("cause"); // in the "XML Parse failure" text
+
+    const QByteArray doctype = "<!DOCTYPE Lumivane1>\n<Layout>";
+    const QByteArray bogus = "<?xml version=\"1.0\" encoding=\"x-bogus\"?>\n";
+    const struct
+    {
+        const char* name;
+        QByteArray content;
+        const char* cause;
+    } contents[] = {
+        // A prefix is not resolved, so the check reads on and meets the depth.
+        { "prefix then depth", deepAfter(doctype + "<x:y/>", 100000), "nested deeper than 256" },
+        { "prefixed attribute then depth",
+            deepAfter("<!DOCTYPE Lumivane1>\n<Layout x:a=\"1\">", 100000),
+            "nested deeper than 256" },
+        { "bogus encoding, entities", bogus + entityLayout(50000), "x-bogus is unsupported" },
+        { "bogus encoding, growing entities", growingEntities(bogus, 3000),
+            "x-bogus is unsupported" },
+        { "parameter entity in the internal subset, entities",
+            growingEntities("", 3000).replace("[<!ENTITY e0", "[ %p; <!ENTITY e0"),
+            "'p' not declared" },
+        { "undeclared entity then depth", deepAfter(doctype + "&u;", 100000), "'u' not declared" },
+        { "attribute twice then depth",
+            deepAfter("<!DOCTYPE Lumivane1>\n<Layout a=\"1\" a=\"2\">", 100000), "redefined" },
+    };
+    for (const char* place : { "layout", "project", "AppSettings.xml", "RecentProjects.xml" }) {
+        for (const auto& c : contents)
+            QTest::addRow("%s: %s", place, c.name) << place << c.content << c.cause;
+    }
+}
+
+// A file that no reader can take to its end is refused before the DOM parser sees any of it:
+// the program lives, says "XML Parse failure" with the cause, keeps its defaults and leaves the
+// file as it was. The address space is held to what the program has plus 512 MiB.
+void TestHostile::xmlTheCheckCannotFinish()
+{
+    QFETCH(QString, place);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, cause);
+    const bool atStart = place.endsWith(".xml");
+    const QString path = QDir::current().absoluteFilePath(
+        atStart ? place : place == "layout" ? "hostile.lvt" : "hostile.lvproj");
+    if (atStart)
+        MainWindowFixture::stop(m_main); // saves AppSettings.xml, which the case then replaces
+    else
+        m_main->setModified(false); // the loaded database asks for no save first
+    QVERIFY(writeFile(path, content));
+    m_prompts->asked.clear();
+
+    QStringList expected;
+    {
+        const AddressSpaceLimit limit(rlim_t(512) << 20);
+        QVERIFY(limit.active() || underAddressSanitizer);
+        if (atStart) {
+            m_prompts->answerButton(QMessageBox::Ok);
+            m_main = MainWindowFixture::start();
+            expected << "XML Parse failure";
+        } else {
+            const bool layout = place == "layout";
+            m_prompts->answerText(path);
+            m_prompts->answerButton(QMessageBox::Ok);
+            m_prompts->answerButton(QMessageBox::Ok);
+            QVERIFY(TestSupport::clickMenuItem(layout ? m_main->menuWindows : m_main->menuFile,
+                layout ? m_main->actionLoad_Layout : m_main->actionOpen_Project));
+            expected << (layout ? "Load layout" : "Open project") << "XML Parse failure" << "Error";
+        }
+    }
+
+    QCOMPARE(m_prompts->titles(), expected);
+    const QString text = m_prompts->asked.at(atStart ? 0 : 1).text;
+    QVERIFY2(text.startsWith("XML Parse error on file ") && text.contains(cause), qPrintable(text));
+    QVERIFY(m_main->isVisible());
+    QVERIFY(m_main->workspace()->windowList().isEmpty());
+    QVERIFY(m_main->showTipsOnStartup());
+    QVERIFY(m_main->recentProjects().isEmpty());
+    QVERIFY(m_main->menu_Recent_Projects->actions().isEmpty());
+    QCOMPARE(m_main->windowTitle(), QString("Lumivane Beta 1"));
+    QCOMPARE(readFile(path), content);
+    if (place == "AppSettings.xml")
+        return; // written at exit, as always
+    MainWindowFixture::stop(m_main);
+    QCOMPARE(readFile(path), content);
 }
 
 void TestHostile::manyTablesDatabase()

@@ -46,11 +46,6 @@ QMessageBox::StandardButton warn(Lumivane& main, const QString& title, const QSt
     return Prompts::instance().message(icon, &main, title, text, QMessageBox::Ok);
 }
 
-QString withExtension(const QString& name, const QString& extension)
-{
-    return name.endsWith(extension) ? name : name + extension;
-}
-
 QString folderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
 
 // Keeps the windows' failed databases and queries while a layout loads and tells them in one
@@ -183,13 +178,27 @@ void MainWindowFiles1018::saveAppSettings()
 void MainWindowFiles1018::loadRecentProjects()
 {
     // Not reported: whatever the file held up to a damaged entry is kept.
-    StreamSettingsFiles::readRecentProjects(
-        BuildProfile::current().recentProjectsFile, m_recentProjects);
+    QByteArray bytes;
+    if (StreamSettingsFiles::readRecentProjectsFile(BuildProfile::current().recentProjectsFile,
+            bytes).isEmpty()) {
+        m_recentProjects.clear();
+        m_unparsedRecentProjects = bytes;
+    }
     rebuildRecentProjectsMenu();
+}
+
+const QStringList& MainWindowFiles1018::recentProjects() const
+{
+    if (!m_unparsedRecentProjects.isNull()) {
+        StreamSettingsFiles::parseRecentProjects(m_unparsedRecentProjects, m_recentProjects);
+        m_unparsedRecentProjects = QByteArray();
+    }
+    return m_recentProjects;
 }
 
 void MainWindowFiles1018::addRecentProject(const QString& path)
 {
+    recentProjects(); // parsed whole: the file is written again
     m_recentProjects.removeAll(path);
     m_mostRecentProjectPath = folderOf(path);
     m_recentProjects.prepend(path);
@@ -205,7 +214,13 @@ void MainWindowFiles1018::rebuildRecentProjectsMenu()
 {
     QMenu* menu = m_main.menu_Recent_Projects;
     menu->clear();
-    for (const QString& path : qAsConst(m_recentProjects))
+    QStringList shown;
+    if (m_unparsedRecentProjects.isNull())
+        shown = m_recentProjects.mid(0, StreamSettingsFiles::maxRecentProjectsInMenu);
+    else
+        StreamSettingsFiles::parseRecentProjects(m_unparsedRecentProjects, shown,
+            StreamSettingsFiles::maxRecentProjectsInMenu);
+    for (const QString& path : qAsConst(shown))
         menu->addAction(path)->setData(path);
 }
 
@@ -399,11 +414,11 @@ void MainWindowFiles1018::onSaveLayout()
         warn(m_main, "No Windows", "Nothing to save", QMessageBox::Information);
         return;
     }
-    const QString name = Prompts::instance().saveFileName(
-        &m_main, "Save layout", "Layouts", "Layouts (*.lvt);;All Files (*.*)");
-    if (name.isEmpty())
+    const QString path = Lumivane::askSaveFileName(
+        &m_main, "Save layout", "Layouts", "Layouts (*.lvt);;All Files (*.*)", ".lvt");
+    if (path.isEmpty())
         return;
-    saveLayout(withExtension(name, ".lvt"));
+    saveLayout(path);
 }
 
 void MainWindowFiles1018::onLoadLayout()
@@ -440,8 +455,11 @@ bool MainWindowFiles1018::openProject(const QString& path)
     const StreamLoadResult result
         = StreamLayout::loadProjectFile(path, streamProfile(), codecs(), project);
     if (!result.ok()) {
-        if (result.kind == StreamLoadResult::CannotOpen && m_recentProjects.removeAll(path) > 0)
-            rebuildRecentProjectsMenu();
+        if (result.kind == StreamLoadResult::CannotOpen) {
+            recentProjects();
+            if (m_recentProjects.removeAll(path) > 0)
+                rebuildRecentProjectsMenu();
+        }
         refuse("Cannot load project", path, result);
         return false;
     }
@@ -510,11 +528,10 @@ bool MainWindowFiles1018::onSaveProject()
 
 bool MainWindowFiles1018::onSaveProjectAs()
 {
-    const QString name = Prompts::instance().saveFileName(
-        &m_main, "Save project", "Projects", "Project Files (*.lvproj);;All Files (*.*)");
-    if (name.isEmpty())
+    const QString path = Lumivane::askSaveFileName(&m_main, "Save project", "Projects",
+        "Project Files (*.lvproj);;All Files (*.*)", ".lvproj");
+    if (path.isEmpty())
         return false;
-    const QString path = withExtension(name, ".lvproj");
     // Path, title and recent entry change only once the file is committed.
     if (!saveProjectTo(path))
         return false;

@@ -55,7 +55,8 @@ public:
     void saveAppSettings();
     void loadRecentProjects();
     void addRecentProject(const QString& path);
-    const QStringList& recentProjects() const { return m_recentProjects; }
+    // The whole list read from the file (parsed on first use) or kept since.
+    const QStringList& recentProjects() const;
 
     // --- Layouts ---
     // The live windows as records; windows of a kind without a stream form are left out.
@@ -118,7 +119,10 @@ private:
     const StreamProfile m_streamProfile;
     const WindowRecordCodecs m_codecs;
     QString m_projectPath;
-    QStringList m_recentProjects;
+    // The list, and the bytes of "RecentProjects.dat" while only the entries shown in the menu
+    // have been parsed: a file of millions of entries costs the start no more than its read.
+    mutable QStringList m_recentProjects;
+    mutable QByteArray m_unparsedRecentProjects;
     QString m_mostRecentProjectPath;
     QString m_mostRecentLayoutPath;
     QStringList* m_gatheredErrors = nullptr;

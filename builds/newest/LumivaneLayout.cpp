@@ -154,19 +154,6 @@ bool Lumivane::loadLayout(XmlStateDocument& document)
     return true;
 }
 
-// The file dialogs do not ask about replacing a file, since the name they return may still
-// get its extension.
-bool Lumivane::confirmOverwrite(QWidget* parent, const QString& caption, const QString& path)
-{
-    // A folder of that name cannot be replaced; the save reports it.
-    if (!QFileInfo(path).isFile())
-        return true;
-    return Prompts::instance().message(QMessageBox::Warning, parent, caption,
-               QString("%1 already exists.\nDo you want to replace it?").arg(path),
-               QMessageBox::Yes | QMessageBox::No)
-        == QMessageBox::Yes;
-}
-
 void Lumivane::reportSaveFailure(const QString& path, const QString& cause)
 {
     QString reason = cause.isEmpty() ? fileWriteError(path) : cause;
@@ -205,13 +192,9 @@ void Lumivane::on_actionSave_Layout_activated()
             "Nothing to save", QMessageBox::Ok);
         return;
     }
-    QString path = Prompts::instance().saveFileName(this, "Save layout", "Layouts",
-        "Layouts (*.lvt);;All Files (*.*)", Prompts::DontConfirmOverwrite);
+    const QString path = askSaveFileName(this, "Save layout", "Layouts",
+        "Layouts (*.lvt);;All Files (*.*)", layoutExtension);
     if (path.isEmpty())
-        return;
-    if (!path.endsWith(layoutExtension))
-        path += layoutExtension;
-    if (!confirmOverwrite(this, "Save layout", path))
         return;
 
     XmlStateDocument document(layoutRoot);

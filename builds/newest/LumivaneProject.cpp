@@ -222,13 +222,9 @@ bool Lumivane::saveProject()
 
 bool Lumivane::saveProjectAs()
 {
-    QString path = Prompts::instance().saveFileName(this, "Save project", "Projects",
-        projectFilter, Prompts::DontConfirmOverwrite);
+    const QString path
+        = askSaveFileName(this, "Save project", "Projects", projectFilter, projectExtension);
     if (path.isEmpty())
-        return false;
-    if (!path.endsWith(projectExtension))
-        path += projectExtension;
-    if (!confirmOverwrite(this, "Save project", path))
         return false;
     const QString error = fileWriteError(path);
     if (!error.isEmpty()) {

@@ -66,21 +66,39 @@ QString writeAppSettings(const QString& path, bool showTips)
 
 QString readRecentProjects(const QString& path, QStringList& paths)
 {
+    QByteArray bytes;
+    const QString readError = readRecentProjectsFile(path, bytes);
+    return readError.isEmpty() ? parseRecentProjects(bytes, paths) : readError;
+}
+
+QString readRecentProjectsFile(const QString& path, QByteArray& bytes)
+{
     QFile file(path);
     const QString openError = openWithinLimit(file);
     if (!openError.isEmpty())
         return openError;
-    // One list as the stream reads it: the count, then entries until the count or the file
-    // ends. Each entry takes bytes of its own, so a hostile count allocates nothing.
-    StreamReader reader(&file);
+    const QByteArray read = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return file.errorString() + QLatin1Char('.');
+    bytes = read;
+    return QString();
+}
+
+QString parseRecentProjects(const QByteArray& bytes, QStringList& paths, int maxEntries)
+{
+    // One list as the stream reads it: the count, then entries until the count or the bytes
+    // end. Each entry takes bytes of its own, so a hostile count allocates nothing.
+    StreamReader reader(bytes);
     QStringList read;
     int count = 0;
     reader.readInt(count, QStringLiteral("the recent project count"));
-    for (quint32 i = 0; i < quint32(count) && !reader.atEnd(); ++i) {
-        QString entry;
-        if (!reader.readString(entry, QStringLiteral("recent project %1").arg(i + 1)))
+    const quint32 wanted = qMin(quint32(count), quint32(qMax(0, maxEntries)));
+    const QString entry = QStringLiteral("a recent project"); // the error gives the offset
+    for (quint32 i = 0; i < wanted && !reader.atEnd(); ++i) {
+        QString value;
+        if (!reader.readString(value, entry))
             break;
-        read.append(entry);
+        read.append(value);
     }
     paths = read;
     return reader.error();

@@ -29,20 +29,32 @@ XmlStateDocument::XmlStateDocument(const QString& rootName)
     m_document.appendChild(m_current);
 }
 
-QString XmlStateDocument::unsafeContent(const QByteArray& bytes)
+namespace {
+// The check and the DOM read the same bytes with the same reader settings, so the DOM gets only
+// what the check has read through to its end. Prefixes are not resolved: the program writes
+// none, and an undeclared one must not end the check before the DOM would stop.
+void configure(QXmlStreamReader& reader)
+{
+    reader.setNamespaceProcessing(false);
+}
+}
+
+QString XmlStateDocument::unsafeContent(const QByteArray& bytes, int* line, int* column)
 {
     QXmlStreamReader reader(bytes);
+    configure(reader);
     int depth = 0;
-    while (!reader.atEnd()) {
+    QString problem;
+    while (problem.isEmpty() && !reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::DTD:
             if (!reader.entityDeclarations().isEmpty()
                 || reader.text().contains(QLatin1String("<!ENTITY")))
-                return QStringLiteral("Entity declarations are not accepted");
+                problem = QStringLiteral("Entity declarations are not accepted");
             break;
         case QXmlStreamReader::StartElement:
             if (++depth > MaxDepth)
-                return QString("Elements are nested deeper than %1 levels").arg(MaxDepth);
+                problem = QString("Elements are nested deeper than %1 levels").arg(MaxDepth);
             break;
         case QXmlStreamReader::EndElement:
             --depth;
@@ -51,8 +63,15 @@ QString XmlStateDocument::unsafeContent(const QByteArray& bytes)
             break;
         }
     }
-    // Syntax errors are left to the DOM parser, which reports them with their position.
-    return QString();
+    // A file the check cannot read to its end is refused too: past that point nothing is known
+    // about its depth or its entities.
+    if (problem.isEmpty() && reader.hasError())
+        problem = reader.errorString();
+    if (line)
+        *line = problem.isEmpty() ? 0 : int(reader.lineNumber());
+    if (column)
+        *column = problem.isEmpty() ? 0 : int(reader.columnNumber());
+    return problem;
 }
 
 bool XmlStateDocument::loadFile(const QString& path)
@@ -74,9 +93,12 @@ bool XmlStateDocument::loadFile(const QString& path)
     if (read.problem == GuardedFile::Problem::TooLarge)
         message = read.cause;
     else
-        message = unsafeContent(bytes);
-    if (message.isEmpty())
-        ok = parsed.setContent(bytes, &message, &line, &column);
+        message = unsafeContent(bytes, &line, &column);
+    if (message.isEmpty()) {
+        QXmlStreamReader reader(bytes);
+        configure(reader);
+        ok = parsed.setContent(&reader, false, &message, &line, &column);
+    }
     const QDomElement root = parsed.documentElement();
     if (ok && !root.isNull()) {
         m_document = parsed;

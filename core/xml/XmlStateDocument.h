@@ -47,9 +47,12 @@ public:
     // Largest file and deepest element nesting that loadFile accepts.
     static constexpr qint64 MaxFileBytes = qint64(16) * 1024 * 1024;
     static constexpr int MaxDepth = 256;
-    // Why `bytes` must not reach the DOM parser (empty when they may): too deep a nesting or any
-    // entity declaration. Streamed, so that the check itself cannot recurse or expand.
-    static QString unsafeContent(const QByteArray& bytes);
+    // Why `bytes` must not reach the DOM parser (empty when they may): too deep a nesting, any
+    // entity declaration, or anything that keeps the check from reading to the end (a syntax
+    // error, an unknown encoding, an undeclared entity), with the position where it was found.
+    // Streamed, so that the check itself cannot recurse or expand.
+    static QString unsafeContent(const QByteArray& bytes, int* line = nullptr,
+        int* column = nullptr);
 
     // --- Cursor ---
     // The first child element of the current element with that name (null when none).

@@ -14,6 +14,7 @@ class QPlainTextEdit;
 class XmlStateDocument;
 
 #include <QApplication>
+#include <QMenu>
 #include <QtTest>
 
 // Scripted answers for every prompt; records what was asked. A prompt with no scripted answer
@@ -111,6 +112,22 @@ void installStrictMessageHandler();
 inline void verifyExposed(QWidget* window)
 {
     QVERIFY2(QTest::qWaitForWindowExposed(window), qPrintable(window->metaObject()->className()));
+}
+
+// Opens `menu` as a popup and clicks `action` in it, as a user picks a menu item; false when the
+// menu does not show or does not hold the action.
+inline bool clickMenuItem(QMenu* menu, QAction* action)
+{
+    menu->popup(QPoint(0, 0));
+    if (!QTest::qWaitForWindowExposed(menu))
+        return false;
+    const QRect item = menu->actionGeometry(action);
+    if (!item.isValid()) {
+        menu->hide();
+        return false;
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, item.center());
+    return true;
 }
 }
 
