@@ -324,14 +324,14 @@ void TestB1018Files::missingDatabasesOfALayoutToldInOneMessage()
 
 void TestB1018Files::handWrittenLayoutSavedAgainKeepsEveryChoice_data()
 {
-    handWrittenLayoutRows();
+    handWrittenLayoutRows(false);
 }
 
 void TestB1018Files::handWrittenLayoutSavedAgainKeepsEveryChoice()
 {
-    QFETCH(QString, database);
-    QFETCH(bool, runs);
-    checkHandWrittenLayoutRoundTrip(m_main, m_prompts, StreamProfile::build1018(), database, runs);
+    QFETCH(QString, condition);
+    QFETCH(QStringList, messages);
+    checkHandWrittenLayoutRoundTrip(m_main, m_prompts, StreamProfile::build1018(), condition, messages);
 }
 
 void TestB1018Files::unopenedDatabaseToldWithItsCause_data()

@@ -1,4 +1,6 @@
 #include "support/FakeSaveableWindow.h"
+#include "support/HandConditions.h"
+#include "support/HandXmlLayout.h"
 #include "support/MainWindowFixture.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestSupport.h"
@@ -138,8 +140,18 @@ private slots:
     void missingDatabasesGiveOneMessage();
     void creatorsOfAGoneMainWindowCreateNothing();
     void seededCreatorsRunTheSeedsQuery();
+    void handWrittenLayoutSavedAsRead_data();
+    void handWrittenLayoutSavedAsRead();
+    void userChangesReplaceWhatWasRead();
 
 private:
+    // Writes the hand-written layout at `path` and its files as `condition` has them.
+    HandXmlLayout::Files writeHandWrittenLayout(const QString& condition, const QString& path,
+        const QString& database = "log.db");
+    // Load Layout through the menu, answering its messages in turn.
+    void loadThroughMenu(const QString& path, const QList<QMessageBox::StandardButton>& answers);
+    // The keys of the layout `written` that the layout `saved` does not hold as written.
+    QStringList savedDifferences(const QString& written, const QString& saved) const;
     FakeSaveableWindow* addFake(const QString& title, const QString& payload,
         const QString& databaseName = QString());
     QList<FakeSaveableWindow*> fakes() const;
@@ -677,3 +689,133 @@ void TestLayouts::seededCreatorsRunTheSeedsQuery()
 
 LV_TEST_MAIN(TestLayouts)
 #include "test_layouts.moc"
+
+HandXmlLayout::Files TestLayouts::writeHandWrittenLayout(const QString& condition,
+    const QString& path, const QString& database)
+{
+    HandXmlLayout::Files files { QDir::current().absoluteFilePath(database),
+        QDir::current().absoluteFilePath("snap.png"), QDir::current().absoluteFilePath("sprite.png"),
+        QDir::current().absoluteFilePath("ramp.png") };
+    if (!HandConditions::writeDatabase(files.database, condition == "images gone" ? "present" : condition)
+        || !HandConditions::writeImages({ files.image, files.texture, files.colorRamp }, condition)
+        || !writeFile(path, HandXmlLayout::sixWindows(files)))
+        return {};
+    return files;
+}
+
+void TestLayouts::loadThroughMenu(const QString& path, const QList<QMessageBox::StandardButton>& answers)
+{
+    m_prompts->answerText(path);
+    for (QMessageBox::StandardButton answer : answers)
+        m_prompts->answerButton(answer);
+    m_main->actionLoad_Layout->trigger();
+}
+
+QStringList TestLayouts::savedDifferences(const QString& written, const QString& saved) const
+{
+    const QList<QDomElement> writtenWindows = HandXmlLayout::children(HandXmlLayout::rootOf(written), "SaveableWindow");
+    const QList<QDomElement> savedWindows = HandXmlLayout::children(HandXmlLayout::rootOf(saved), "SaveableWindow");
+    if (savedWindows.size() != writtenWindows.size())
+        return { QString("%1 windows saved of %2").arg(savedWindows.size()).arg(writtenWindows.size()) };
+    QStringList differences;
+    for (int i = 0; i < writtenWindows.size(); ++i) {
+        // What every load computes again: the histogram's interval follows its division count,
+        // and the SQL query tool writes each statement back as a paragraph ending in ";".
+        QStringList recomputed { "histogramIntervalDoubleSpinBox" };
+        if (valueOf(writtenWindows[i], "WindowTypeId").toInt() == SQLQueryToolType)
+            recomputed << "queries";
+        differences << HandXmlLayout::differences(writtenWindows[i], savedWindows[i], recomputed,
+            valueOf(writtenWindows[i], "WindowTitle"));
+    }
+    return differences;
+}
+
+// A layout of every window kind, written by hand and loaded through the menu, is saved again
+// with every key it held, whatever of it the windows could not use.
+void TestLayouts::handWrittenLayoutSavedAsRead_data()
+{
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QStringList>("messages");
+    const QString texture = "Texture load failed";
+    QTest::newRow("present") << "present" << QStringList();
+    QTest::newRow("database gone") << "missing" << QStringList("Can't open file");
+    QTest::newRow("not a database") << "not a database" << QStringList("Can't query database tables");
+    QTest::newRow("query fails") << "column renamed" << QStringList();
+    QTest::newRow("empty table") << "empty table" << QStringList();
+    QTest::newRow("images gone") << "images gone"
+                                 << QStringList({ texture, texture, texture, texture, texture,
+                                        texture, "Image Viewer" });
+}
+
+void TestLayouts::handWrittenLayoutSavedAsRead()
+{
+    QFETCH(QString, condition);
+    QFETCH(QStringList, messages);
+    const QString hand = QDir::current().absoluteFilePath("Layouts/hand.lvt");
+    const HandXmlLayout::Files files = writeHandWrittenLayout(condition, hand);
+    QVERIFY(!files.database.isEmpty());
+    loadThroughMenu(hand, {});
+    QCOMPARE(m_prompts->titles(), QStringList({ "Load layout" }) + messages + QStringList("Layout Loaded"));
+    QCOMPARE(m_main->workspace()->windowList().size(), 6);
+
+    const QString again = saveLayout(QDir::current().absoluteFilePath("Layouts/again.lvt"));
+    const QStringList differences = savedDifferences(hand, again);
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.join('\n')));
+    // A database that has gone is never made again.
+    if (condition == "missing")
+        QVERIFY(!QFile::exists(files.database));
+}
+
+// What the user sets himself is saved instead of what the file held: a query typed into the
+// table window that runs, a column chosen with the keyboard.
+void TestLayouts::userChangesReplaceWhatWasRead()
+{
+    const QString hand = QDir::current().absoluteFilePath("Layouts/hand.lvt");
+    const HandXmlLayout::Files files = writeHandWrittenLayout("column renamed", hand);
+    QVERIFY(!files.database.isEmpty());
+    loadThroughMenu(hand, {});
+    QList<QWidget*> windows = m_main->workspace()->windowList();
+    QCOMPARE(windows.size(), 6);
+    auto* table = qobject_cast<TableWindow*>(windows[4]);
+    QVERIFY(table);
+    QCOMPARE(table->sqlQueryLineEdit->text(), QString("SELECT id, name FROM t"));
+    table->activateWindow();
+    table->sqlQueryLineEdit->setFocus();
+    table->sqlQueryLineEdit->selectAll();
+    QTest::keyClicks(table->sqlQueryLineEdit, "SELECT ident, name FROM t");
+    QTest::keyClick(table->sqlQueryLineEdit, Qt::Key_Return);
+    QCOMPARE(rowCountFetchAll(table->model()), 20);
+
+    const QString typed = saveLayout(QDir::current().absoluteFilePath("Layouts/typed.lvt"));
+    QStringList differences = savedDifferences(hand, typed);
+    QCOMPARE(differences.size(), 1);
+    QVERIFY2(differences[0].contains("\"SELECT id, name FROM t\" became \"SELECT ident, name FROM t\""),
+        qPrintable(differences[0]));
+
+    // A pie whose label column the result lacks: the file's name is kept until the user picks
+    // one with the keyboard.
+    const HandXmlLayout::Files other = writeHandWrittenLayout("present", hand, "other.db");
+    QVERIFY(!other.database.isEmpty());
+    QByteArray xml = HandXmlLayout::sixWindows(other);
+    xml.replace("<labelColumnCombobox type=\"QComboBox\" value=\"name\"",
+        "<labelColumnCombobox type=\"QComboBox\" value=\"gone\"");
+    QVERIFY(writeFile(hand, xml));
+    loadThroughMenu(hand, { QMessageBox::Yes });
+    windows = m_main->workspace()->windowList();
+    QCOMPARE(windows.size(), 6);
+    auto* pie = qobject_cast<PieWindow*>(windows[1]);
+    QVERIFY(pie);
+    const QString kept = saveLayout(QDir::current().absoluteFilePath("Layouts/kept.lvt"));
+    QVERIFY2(savedDifferences(hand, kept).isEmpty(), qPrintable(savedDifferences(hand, kept).join('\n')));
+
+    pie->activateWindow();
+    pie->labelColumnCombobox->setFocus();
+    const QString shown = pie->labelColumnCombobox->currentText();
+    QTest::keyClick(pie->labelColumnCombobox, Qt::Key_Down);
+    const QString chosen = pie->labelColumnCombobox->currentText();
+    QVERIFY(chosen != shown);
+    const QString picked = saveLayout(QDir::current().absoluteFilePath("Layouts/picked.lvt"));
+    differences = savedDifferences(hand, picked);
+    QCOMPARE(differences, QStringList(QString("Pie Chart:5 %1/SaveableWindow/labelColumnCombobox@value: \"gone\" became \"%2\"")
+                                          .arg(other.database, chosen)));
+}

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/AnimatedModel.h"
+#include "core/KeptValue.h"
 #include "views/plot2d/PlotColumnCache.h"
 #include "views/plot2d/QwtWindowState.h"
 
@@ -141,4 +142,8 @@ private:
     QPen m_pen;
     PlotColumnCache m_cache;
     bool m_busy = false;
+    // Column names read from a file that the result does not offer, saved again as read.
+    KeptValue m_keptXColumn;
+    KeptValue m_keptYColumn;
+    KeptValue m_keptMagnitudeColumn;
 };
