@@ -11,8 +11,11 @@
 #include "views/image/ImageViewer.h"
 #include "builds/newest/PieWindow.h"
 #include "views/query/QueryInputTab.h"
+#include "views/plot2d/QwtWindow.h"
 #include "views/query/SQLQueryTool.h"
 #include "builds/newest/TableWindow.h"
+#include "views/scatter3d/ScatterPlotPointTab.h"
+#include "views/scatter3d/ScatterPlotWindow.h"
 #include "widgets/StartupTips.h"
 
 #include <QDomDocument>
@@ -687,8 +690,6 @@ void TestLayouts::seededCreatorsRunTheSeedsQuery()
     QCOMPARE(m_main->workspace()->windowList().size(), 4);
 }
 
-LV_TEST_MAIN(TestLayouts)
-#include "test_layouts.moc"
 
 HandXmlLayout::Files TestLayouts::writeHandWrittenLayout(const QString& condition,
     const QString& path, const QString& database)
@@ -767,7 +768,8 @@ void TestLayouts::handWrittenLayoutSavedAsRead()
 }
 
 // What the user sets himself is saved instead of what the file held: a query typed into the
-// table window that runs, a column chosen with the keyboard.
+// table window that runs, a column chosen with the keyboard, a texture set and a background
+// cleared with their buttons.
 void TestLayouts::userChangesReplaceWhatWasRead()
 {
     const QString hand = QDir::current().absoluteFilePath("Layouts/hand.lvt");
@@ -818,4 +820,43 @@ void TestLayouts::userChangesReplaceWhatWasRead()
     differences = savedDifferences(hand, picked);
     QCOMPARE(differences, QStringList(QString("Pie Chart:5 %1/SaveableWindow/labelColumnCombobox@value: \"gone\" became \"%2\"")
                                           .arg(other.database, chosen)));
+
+    // A point texture that did not load is kept until the user sets another one. (On one
+    // database again, so that no query asks on which to run.)
+    m_main->workspace()->closeAllWindows();
+    QTRY_VERIFY(m_main->workspace()->windowList().isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const QString& loaded : QStringList(m_main->databases()))
+        m_main->unloadDatabase(loaded);
+    const HandXmlLayout::Files noImages = writeHandWrittenLayout("images gone", hand, "third.db");
+    QVERIFY(!noImages.database.isEmpty());
+    loadThroughMenu(hand, {});
+    windows = m_main->workspace()->windowList();
+    QCOMPARE(windows.size(), 6);
+    auto* scatter = qobject_cast<ScatterPlotWindow*>(windows[3]);
+    QVERIFY(scatter);
+    QCOMPARE(scatter->tabs().size(), 2);
+    ScatterPlotPointTab* tab = scatter->tabs().first();
+    const QString picture = QDir::current().absoluteFilePath("picture.png");
+    QVERIFY(HandConditions::writeImages({ picture }, "present"));
+    m_prompts->answerText(picture);
+    QTest::mouseClick(tab->setTextureButton, Qt::LeftButton);
+    QCOMPARE(tab->currentPointTextureFilename(), picture);
+    // The line graph's background that did not load can be cleared.
+    auto* graph = qobject_cast<QwtWindow*>(windows[2]);
+    QVERIFY(graph);
+    QVERIFY(graph->clearBackgroundButton->isEnabled());
+    QTest::mouseClick(graph->clearBackgroundButton, Qt::LeftButton);
+    QVERIFY(!graph->clearBackgroundButton->isEnabled());
+    const QString set = saveLayout(QDir::current().absoluteFilePath("Layouts/set.lvt"));
+    differences = savedDifferences(hand, set);
+    QCOMPARE(differences.size(), 2);
+    QVERIFY2(differences[0].endsWith("/BackgroundFilename@value: \"" + noImages.image + "\" became \"\""),
+        qPrintable(differences[0]));
+    QVERIFY2(differences[1].contains("/WindowTabs[0]/currentPointTextureFilename@value: \"" + noImages.texture
+                 + "\" became \"" + picture + "\""),
+        qPrintable(differences[1]));
 }
+
+LV_TEST_MAIN(TestLayouts)
+#include "test_layouts.moc"

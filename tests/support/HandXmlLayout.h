@@ -191,10 +191,12 @@ inline QList<QDomElement> children(const QDomElement& parent, const QString& tag
 // not looked at. Keys named in `recomputed` are not compared, and a window title only without
 // its number. Returns the differences, one line each.
 inline QStringList differences(const QDomElement& written, const QDomElement& saved,
-    const QStringList& recomputed, const QString& path = QString())
+    const QStringList& recomputed, const QString& path = QString(), int index = -1)
 {
     QStringList found;
-    const QString here = path.isEmpty() ? written.tagName() : path + "/" + written.tagName();
+    QString here = path.isEmpty() ? written.tagName() : path + "/" + written.tagName();
+    if (index >= 0)
+        here += QString("[%1]").arg(index);
     if (saved.isNull())
         return { here + ": missing" };
     const QDomNamedNodeMap attributes = written.attributes();
@@ -224,8 +226,7 @@ inline QStringList differences(const QDomElement& written, const QDomElement& sa
         if (mine.size() != theirs.size())
             found << QString("%1/%2: %3 entries became %4").arg(here, tag).arg(mine.size()).arg(theirs.size());
         for (int i = 0; i < qMin(mine.size(), theirs.size()); ++i)
-            found << differences(mine[i], theirs[i], recomputed,
-                mine.size() > 1 ? QString("%1[%2]").arg(here).arg(i) : here);
+            found << differences(mine[i], theirs[i], recomputed, here, mine.size() > 1 ? i : -1);
     }
     return found;
 }

@@ -986,6 +986,8 @@ void QwtWindow::applyState(const QwtWindowState& state)
     else
         on_clearBackgroundButton_released();
     m_keptBackgroundFilename.keepIfUnused(state.backgroundFilename, m_backgroundFilename);
+    // The user can clear a background the window keeps without showing it.
+    clearBackgroundButton->setEnabled(!m_backgroundFilename.isEmpty() || m_keptBackgroundFilename.isKept());
     updateLegend();
     actionPoints->setChecked(dockWidget->isVisibleTo(this));
     actionBackground->setChecked(dockWidget_2->isVisibleTo(this));

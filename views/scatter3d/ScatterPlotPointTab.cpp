@@ -554,16 +554,17 @@ void ScatterPlotPointTab::warnTextureLoadFailed(const QString& fileName)
 
 void ScatterPlotPointTab::clearPointTexture()
 {
-    if (!m_pointTexture)
-        return;
-    if (ScatterPlotWidget* widget = m_window ? m_window->widget() : nullptr)
-        widget->deleteTexture(&m_pointTexture);
-    if (m_pointTexture)
-        return;
+    // A texture a file named that did not load is cleared as well.
+    m_keptPointTexture.forget();
+    if (m_pointTexture) {
+        if (ScatterPlotWidget* widget = m_window ? m_window->widget() : nullptr)
+            widget->deleteTexture(&m_pointTexture);
+        if (m_pointTexture)
+            return;
+    }
     clearTextureButton->setEnabled(false);
     setTextureButton->setIcon(QIcon());
     m_pointTextureFilename.clear();
-    m_keptPointTexture.forget();
 }
 
 void ScatterPlotPointTab::deleteTextures()
@@ -683,6 +684,8 @@ void ScatterPlotPointTab::applyState(const ScatterPlotPointTabState& state)
     if (!state.heatMapTexture2Filename.isEmpty())
         loadHeatMapTexture2(state.heatMapTexture2Filename);
     m_keptPointTexture.keepIfUnused(state.pointTextureFilename, m_pointTextureFilename);
+    // The user can clear a texture the tab keeps without showing it.
+    clearTextureButton->setEnabled(m_pointTexture || m_keptPointTexture.isKept());
     m_keptHeatMapTexture1.keepIfUnused(state.heatMapTexture1Filename, m_heatMapTexture1Filename);
     m_keptHeatMapTexture2.keepIfUnused(state.heatMapTexture2Filename, m_heatMapTexture2Filename);
     if (state.colorPage >= 0 && state.colorPage < tabWidget->count())
