@@ -153,8 +153,6 @@ private:
         const QString& database = "log.db");
     // Load Layout through the menu, answering its messages in turn.
     void loadThroughMenu(const QString& path, const QList<QMessageBox::StandardButton>& answers);
-    // The keys of the layout `written` that the layout `saved` does not hold as written.
-    QStringList savedDifferences(const QString& written, const QString& saved) const;
     FakeSaveableWindow* addFake(const QString& title, const QString& payload,
         const QString& databaseName = QString());
     QList<FakeSaveableWindow*> fakes() const;
@@ -694,12 +692,8 @@ void TestLayouts::seededCreatorsRunTheSeedsQuery()
 HandXmlLayout::Files TestLayouts::writeHandWrittenLayout(const QString& condition,
     const QString& path, const QString& database)
 {
-    HandXmlLayout::Files files { QDir::current().absoluteFilePath(database),
-        QDir::current().absoluteFilePath("snap.png"), QDir::current().absoluteFilePath("sprite.png"),
-        QDir::current().absoluteFilePath("ramp.png") };
-    if (!HandConditions::writeDatabase(files.database, condition == "images gone" ? "present" : condition)
-        || !HandConditions::writeImages({ files.image, files.texture, files.colorRamp }, condition)
-        || !writeFile(path, HandXmlLayout::sixWindows(files)))
+    const HandXmlLayout::Files files = HandXmlLayout::writeFiles(condition, database);
+    if (files.database.isEmpty() || !writeFile(path, HandXmlLayout::sixWindows(files)))
         return {};
     return files;
 }
@@ -710,25 +704,6 @@ void TestLayouts::loadThroughMenu(const QString& path, const QList<QMessageBox::
     for (QMessageBox::StandardButton answer : answers)
         m_prompts->answerButton(answer);
     m_main->actionLoad_Layout->trigger();
-}
-
-QStringList TestLayouts::savedDifferences(const QString& written, const QString& saved) const
-{
-    const QList<QDomElement> writtenWindows = HandXmlLayout::children(HandXmlLayout::rootOf(written), "SaveableWindow");
-    const QList<QDomElement> savedWindows = HandXmlLayout::children(HandXmlLayout::rootOf(saved), "SaveableWindow");
-    if (savedWindows.size() != writtenWindows.size())
-        return { QString("%1 windows saved of %2").arg(savedWindows.size()).arg(writtenWindows.size()) };
-    QStringList differences;
-    for (int i = 0; i < writtenWindows.size(); ++i) {
-        // What every load computes again: the histogram's interval follows its division count,
-        // and the SQL query tool writes each statement back as a paragraph ending in ";".
-        QStringList recomputed { "histogramIntervalDoubleSpinBox" };
-        if (valueOf(writtenWindows[i], "WindowTypeId").toInt() == SQLQueryToolType)
-            recomputed << "queries";
-        differences << HandXmlLayout::differences(writtenWindows[i], savedWindows[i], recomputed,
-            valueOf(writtenWindows[i], "WindowTitle"));
-    }
-    return differences;
 }
 
 // A layout of every window kind, written by hand and loaded through the menu, is saved again
@@ -760,7 +735,7 @@ void TestLayouts::handWrittenLayoutSavedAsRead()
     QCOMPARE(m_main->workspace()->windowList().size(), 6);
 
     const QString again = saveLayout(QDir::current().absoluteFilePath("Layouts/again.lvt"));
-    const QStringList differences = savedDifferences(hand, again);
+    const QStringList differences = HandXmlLayout::windowDifferences(hand, again);
     QVERIFY2(differences.isEmpty(), qPrintable(differences.join('\n')));
     // A database that has gone is never made again.
     if (condition == "missing")
@@ -789,7 +764,7 @@ void TestLayouts::userChangesReplaceWhatWasRead()
     QCOMPARE(rowCountFetchAll(table->model()), 20);
 
     const QString typed = saveLayout(QDir::current().absoluteFilePath("Layouts/typed.lvt"));
-    QStringList differences = savedDifferences(hand, typed);
+    QStringList differences = HandXmlLayout::windowDifferences(hand, typed);
     QCOMPARE(differences.size(), 1);
     QVERIFY2(differences[0].contains("\"SELECT id, name FROM t\" became \"SELECT ident, name FROM t\""),
         qPrintable(differences[0]));
@@ -808,7 +783,7 @@ void TestLayouts::userChangesReplaceWhatWasRead()
     auto* pie = qobject_cast<PieWindow*>(windows[1]);
     QVERIFY(pie);
     const QString kept = saveLayout(QDir::current().absoluteFilePath("Layouts/kept.lvt"));
-    QVERIFY2(savedDifferences(hand, kept).isEmpty(), qPrintable(savedDifferences(hand, kept).join('\n')));
+    QVERIFY2(HandXmlLayout::windowDifferences(hand, kept).isEmpty(), qPrintable(HandXmlLayout::windowDifferences(hand, kept).join('\n')));
 
     pie->activateWindow();
     pie->labelColumnCombobox->setFocus();
@@ -817,7 +792,7 @@ void TestLayouts::userChangesReplaceWhatWasRead()
     const QString chosen = pie->labelColumnCombobox->currentText();
     QVERIFY(chosen != shown);
     const QString picked = saveLayout(QDir::current().absoluteFilePath("Layouts/picked.lvt"));
-    differences = savedDifferences(hand, picked);
+    differences = HandXmlLayout::windowDifferences(hand, picked);
     QCOMPARE(differences, QStringList(QString("Pie Chart:5 %1/SaveableWindow/labelColumnCombobox@value: \"gone\" became \"%2\"")
                                           .arg(other.database, chosen)));
 
@@ -849,7 +824,7 @@ void TestLayouts::userChangesReplaceWhatWasRead()
     QTest::mouseClick(graph->clearBackgroundButton, Qt::LeftButton);
     QVERIFY(!graph->clearBackgroundButton->isEnabled());
     const QString set = saveLayout(QDir::current().absoluteFilePath("Layouts/set.lvt"));
-    differences = savedDifferences(hand, set);
+    differences = HandXmlLayout::windowDifferences(hand, set);
     QCOMPARE(differences.size(), 2);
     QVERIFY2(differences[0].endsWith("/BackgroundFilename@value: \"" + noImages.image + "\" became \"\""),
         qPrintable(differences[0]));

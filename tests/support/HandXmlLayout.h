@@ -3,9 +3,14 @@
 // tables (not with the program's writer): one window of every kind, the plot windows with two
 // tabs each, all on one database file, with images named by file. And a key by key comparison
 // of a layout saved again with the one written.
+#include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
+
+#include "core/ISaveableWindow.h"
+#include "support/HandConditions.h"
 
 namespace HandXmlLayout {
 
@@ -17,6 +22,19 @@ struct Files
     QString texture;    // the 3D background and point textures
     QString colorRamp;  // the 3D heat-map textures
 };
+
+// The database (named `database`) and image files in the working folder, written as
+// `condition` has them (HandConditions); empty names when one could not be written.
+inline Files writeFiles(const QString& condition, const QString& database = "log.db")
+{
+    const QDir here = QDir::current();
+    const Files files { here.absoluteFilePath(database), here.absoluteFilePath("snap.png"),
+        here.absoluteFilePath("sprite.png"), here.absoluteFilePath("ramp.png") };
+    if (!HandConditions::writeDatabase(files.database, condition == "images gone" ? "present" : condition)
+        || !HandConditions::writeImages({ files.image, files.texture, files.colorRamp }, condition))
+        return {};
+    return files;
+}
 
 inline QString escaped(const QString& text) { return text.toHtmlEscaped(); }
 
@@ -106,11 +124,10 @@ inline QString pointTab(const QString& db, const QString& query, const QStringLi
 // The six windows on `files.database`, over a table "t" (id INTEGER, TimestampNumeric REAL,
 // name TEXT): SQL query tool, pie chart, line graph (two tabs), scatter plot (two tabs), table
 // and image viewer.
-inline QByteArray sixWindows(const Files& files)
+inline QString sixWindowElements(const Files& files)
 {
     const QString& db = files.database;
-    QString xml = "<!DOCTYPE Lumivane1>\n<Layout>\n";
-    xml += value("ProductVersionName", "QString", "Lumivane Beta 1");
+    QString xml = value("ProductVersionName", "QString", "Lumivane Beta 1");
     xml += value("LayoutVersionNumber", "int", "0");
 
     xml += window(head(0, "SQL Query Tool:4") + list("databases", { db })
@@ -164,9 +181,24 @@ inline QByteArray sixWindows(const Files& files)
 
     xml += window(head(5, "Image Viewer:9 ") + value("fitToWindowBool", "bool", "1")
         + value("fileName", "QString", files.image));
+    return xml;
+}
 
-    xml += "</Layout>\n";
-    return xml.toUtf8();
+// The six windows as a layout file.
+inline QByteArray sixWindows(const Files& files)
+{
+    return ("<!DOCTYPE Lumivane1>\n<Layout>\n" + sixWindowElements(files) + "</Layout>\n").toUtf8();
+}
+
+// The six windows as a project file that loads their database first.
+inline QByteArray sixWindowProject(const Files& files)
+{
+    return ("<!DOCTYPE Lumivane1>\n<LumivaneProject>\n"
+        + value("ProductVersionName", "QString", "Lumivane Beta 1")
+        + value("LayoutVersionNumber", "int", "0") + list("Databases", { files.database })
+        + sixWindowElements(files) + list("queryClipboard", { "SELECT name FROM t" })
+        + value("lastQueryLineEdit", "QLineEdit", "SELECT id FROM t") + "</LumivaneProject>\n")
+        .toUtf8();
 }
 
 inline QDomElement rootOf(const QString& path)
@@ -227,6 +259,32 @@ inline QStringList differences(const QDomElement& written, const QDomElement& sa
             found << QString("%1/%2: %3 entries became %4").arg(here, tag).arg(mine.size()).arg(theirs.size());
         for (int i = 0; i < qMin(mine.size(), theirs.size()); ++i)
             found << differences(mine[i], theirs[i], recomputed, here, mine.size() > 1 ? i : -1);
+    }
+    return found;
+}
+
+}
+
+namespace HandXmlLayout {
+
+// The keys of the windows of the file `written` that the file `saved` does not hold as written,
+// apart from what every load computes again: the histogram's interval follows its division
+// count, and the SQL query tool writes each statement back as a paragraph ending in ";".
+inline QStringList windowDifferences(const QString& written, const QString& saved)
+{
+    const QList<QDomElement> writtenWindows = children(rootOf(written), "SaveableWindow");
+    const QList<QDomElement> savedWindows = children(rootOf(saved), "SaveableWindow");
+    if (savedWindows.size() != writtenWindows.size())
+        return { QString("%1 windows saved of %2").arg(savedWindows.size()).arg(writtenWindows.size()) };
+    QStringList found;
+    for (int i = 0; i < writtenWindows.size(); ++i) {
+        const auto valueOf = [&](const QString& key) {
+            return writtenWindows[i].firstChildElement(key).attribute("value");
+        };
+        QStringList recomputed { "histogramIntervalDoubleSpinBox" };
+        if (valueOf("WindowTypeId").toInt() == SQLQueryToolType)
+            recomputed << "queries";
+        found << differences(writtenWindows[i], savedWindows[i], recomputed, valueOf("WindowTitle"));
     }
     return found;
 }
