@@ -1008,6 +1008,14 @@ void QwtWindow::applyState(const QwtWindowState& state)
         m_zoomer->setZoomBase(false);
 }
 
+void QwtWindow::forgetKeptColumns()
+{
+    m_keptLeftScaleColumn.forget();
+    m_keptBottomScaleColumn.forget();
+    for (QwtWindowTab* tab : qAsConst(m_tabs))
+        tab->forgetKeptColumns();
+}
+
 void QwtWindow::captureState(QwtWindowState& state)
 {
     state = captureState();

@@ -112,6 +112,9 @@ public:
     // Replaces the tabs and settings; signals are blocked while values are set and the plot is
     // drawn once at the end.
     void applyState(const QwtWindowState& state);
+    // The user ran a query of his own: the label columns read with the file's query go, and
+    // every tab's columns.
+    void forgetKeptColumns();
 
     // AnimatedModelList
     AnimatedModel* modelAt(int index) override;

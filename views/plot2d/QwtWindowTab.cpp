@@ -638,6 +638,12 @@ QwtWindowTabState QwtWindowTab::captureState() const
     return state;
 }
 
+void QwtWindowTab::forgetKeptColumns()
+{
+    for (KeptValue* kept : { &m_keptXColumn, &m_keptYColumn, &m_keptMagnitudeColumn })
+        kept->forget();
+}
+
 QList<QWidget*> QwtWindowTab::formWidgets() const
 {
     return { xColumnComboBox, yColumnComboBox, colorComboBox, windowTabLineEdit, tabWidget,

@@ -69,6 +69,8 @@ public:
     // Runs the saved query, then restores every control with its signals blocked and builds the
     // picture once.
     void applyState(const QwtWindowTabState& state);
+    // The user ran a query of his own: the columns read with the file's query go.
+    void forgetKeptColumns();
 
     QwtSymbolCurve* curve() const { return m_curve; }
     HistogramItem* histogram() const { return m_histogram; }

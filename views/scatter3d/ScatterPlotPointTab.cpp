@@ -646,6 +646,13 @@ ScatterPlotPointTabState ScatterPlotPointTab::captureState() const
     return state;
 }
 
+void ScatterPlotPointTab::forgetKeptColumns()
+{
+    for (KeptValue* kept : { &m_keptXColumn, &m_keptYColumn, &m_keptZColumn, &m_keptRgbColumn,
+             &m_keptIntensityColumn })
+        kept->forget();
+}
+
 void ScatterPlotPointTab::applyState(const ScatterPlotPointTabState& state)
 {
     // The form's own controls only: their inner parts (a tab widget's bar) keep talking.

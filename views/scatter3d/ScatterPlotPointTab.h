@@ -72,6 +72,8 @@ public:
     ScatterPlotPointTabState captureState() const;
     // Runs the state's query, then sets every control; signals blocked meanwhile.
     void applyState(const ScatterPlotPointTabState& state);
+    // The user ran a query of his own: the columns read with the file's query go.
+    void forgetKeptColumns();
 
     AnimatedRowSet& rows() { return *m_rows; }
     // The timeline model (null when the rows belong to someone else).
