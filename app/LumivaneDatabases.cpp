@@ -377,13 +377,11 @@ bool Lumivane::useDatabaseForQuery(AnimatedModel* model, const QString& query,
     const bool wasLoaded = m_databases.contains(databaseName);
 
     QStringList candidates;
-    QString lastTried;
     if (wasLoaded && compiles(databaseName)) {
         candidates.append(databaseName);
     } else {
         const QStringList loaded = m_databases;
         for (const QString& database : loaded) {
-            lastTried = database;
             if (compiles(database))
                 candidates.append(database);
         }
@@ -393,7 +391,6 @@ bool Lumivane::useDatabaseForQuery(AnimatedModel* model, const QString& query,
     LoadFailure loadFailure;
     if (!wasLoaded && loadDatabase(databaseName, loadFailure)) {
         loadedForThisQuery = true;
-        lastTried = databaseName;
         if (compiles(databaseName))
             candidates.append(databaseName);
     }
@@ -401,9 +398,10 @@ bool Lumivane::useDatabaseForQuery(AnimatedModel* model, const QString& query,
     if (candidates.isEmpty()) {
         // Only a query that found no database at all needs to know why its own did not load.
         reportLoadFailure(loadFailure);
-        // A statement that compiles nowhere cannot run; running it gives the model its error.
-        if (!lastTried.isEmpty())
-            model->setQuery(query, tickDefinition, lastTried);
+        // A statement that runs nowhere stays the window's, with the database it names, and
+        // is saved again as it was read.
+        model->keepQueryNotRun(query, databaseName);
+        model->setTickDefinition(tickDefinition);
         return false;
     }
 
@@ -427,6 +425,8 @@ bool Lumivane::useDatabaseForQuery(AnimatedModel* model, const QString& query,
                 window->statusBar()->showMessage(notRunOnLoadText(query));
         } else {
             ran = model->setQuery(query, tickDefinition, chosen).isEmpty();
+            if (!ran)
+                model->keepQueryNotRun(query, databaseName);
         }
     }
     if (loadedForThisQuery && chosen != databaseName)

@@ -47,6 +47,7 @@ QString AnimatedModel::setQuery(const QString& query, const QString& tickDefinit
         return text;
     }
     m_databaseName = databaseName;
+    m_queryNotRun.clear();
     return QString();
 }
 

@@ -59,6 +59,13 @@ void AnimatedRowSet::loadTickDefinition(StateReader& document)
     setTickDefinition(m_tickDefinition.text());
 }
 
+void AnimatedRowSet::keepQueryNotRun(const QString& query, const QString& databaseName)
+{
+    m_model.clear();
+    m_queryNotRun = query;
+    m_databaseName = databaseName;
+}
+
 QString AnimatedRowSet::queryText() const
 {
     const QString ran = m_model.query().lastQuery();

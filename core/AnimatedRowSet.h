@@ -35,6 +35,11 @@ public:
     void saveTickDefinition(StateWriter& document) const;
     void loadTickDefinition(StateReader& document);
 
+    // Keeps a query that could not run (its database is not there, or the query fails) with
+    // the database it was meant for: the model is empty, and queryText() and databaseName()
+    // give them back, so that the window shows them and saves them again.
+    void keepQueryNotRun(const QString& query, const QString& databaseName);
+
     QString databaseName() const { return m_databaseName; }
     // The connection that statements typed into the window run on; the database name unless
     // the row set keeps a connection of its own.
@@ -81,8 +86,8 @@ protected:
     // Fetching more rows does not change the result, so read-only callers may fetch.
     mutable QSqlQueryModelFetchAll m_model;
     QString m_databaseName;
-    // A query the row set was given but could not run (its database did not open): queryText()
-    // gives it back while the model holds no query, so that the window shows and saves it.
+    // A query the row set was given but could not run: queryText() gives it back while the
+    // model holds no query, so that the window shows and saves it.
     QString m_queryNotRun;
 
 private:

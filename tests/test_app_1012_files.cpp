@@ -228,14 +228,14 @@ void TestApp1012Files::layoutRoundTripsByteForByte()
 
 void TestApp1012Files::handWrittenLayoutSavedAgainKeepsEveryChoice_data()
 {
-    handWrittenLayoutRows();
+    handWrittenLayoutRows(true);
 }
 
 void TestApp1012Files::handWrittenLayoutSavedAgainKeepsEveryChoice()
 {
-    QFETCH(QString, database);
-    QFETCH(bool, runs);
-    checkHandWrittenLayoutRoundTrip(m_main, m_prompts, StreamProfile::build1012(), database, runs);
+    QFETCH(QString, condition);
+    QFETCH(QStringList, messages);
+    checkHandWrittenLayoutRoundTrip(m_main, m_prompts, StreamProfile::build1012(), condition, messages);
 }
 
 void TestApp1012Files::projectRoundTripsThroughTheActions()

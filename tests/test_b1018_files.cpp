@@ -14,13 +14,16 @@
 #include "app/Lumivane.h"
 #include "builds/1018/Build1018.h"
 #include "builds/earlier/ContainerPieWindow.h"
+#include "builds/earlier/ContainerQwtWindow.h"
 #include "builds/earlier/ContainerTableWindow.h"
 #include "builds/stream/StreamLayoutFile.h"
+#include "builds/stream/StreamPlotRecords.h"
 #include "builds/stream/StreamProfile.h"
 #include "builds/stream/StreamWindowRecords.h"
 #include "core/Workspace.h"
 #include "views/image/ImageViewer.h"
 #include "views/image/ImageViewerState.h"
+#include "views/plot2d/QwtWindowTab.h"
 #include "builds/earlier/EarlierSQLQueryTool.h"
 #include "support/BoundedChild.h"
 #include "support/FileSizeLimit.h"
@@ -46,6 +49,7 @@ private slots:
     void missingDatabasesOfALayoutToldInOneMessage();
     void handWrittenLayoutSavedAgainKeepsEveryChoice_data();
     void handWrittenLayoutSavedAgainKeepsEveryChoice();
+    void editedQueryReplacesTheColumnsRead();
     void unopenedDatabaseToldWithItsCause_data();
     void unopenedDatabaseToldWithItsCause();
     void vanishedRecentProjectLeavesTheMenu();
@@ -324,14 +328,65 @@ void TestB1018Files::missingDatabasesOfALayoutToldInOneMessage()
 
 void TestB1018Files::handWrittenLayoutSavedAgainKeepsEveryChoice_data()
 {
-    handWrittenLayoutRows();
+    handWrittenLayoutRows(false);
 }
 
 void TestB1018Files::handWrittenLayoutSavedAgainKeepsEveryChoice()
 {
-    QFETCH(QString, database);
-    QFETCH(bool, runs);
-    checkHandWrittenLayoutRoundTrip(m_main, m_prompts, StreamProfile::build1018(), database, runs);
+    QFETCH(QString, condition);
+    QFETCH(QStringList, messages);
+    checkHandWrittenLayoutRoundTrip(m_main, m_prompts, StreamProfile::build1018(), condition, messages);
+}
+
+// A plot window whose query failed keeps the columns its file named; once the user's own query
+// runs through Edit Query, the window saves the columns it shows for it.
+void TestB1018Files::editedQueryReplacesTheColumnsRead()
+{
+    const QString db = dbPath("log.db");
+    const QString imageFile = dbPath("snap.png");
+    QVERIFY(HandConditions::writeDatabase(db, "column renamed"));
+    QVERIFY(HandConditions::writeImages({ imageFile }, "column renamed"));
+    const QString hand = dbPath("hand.lvt");
+    QVERIFY(writeBytes(hand, HandLayout::sixWindows(false, db, imageFile, "Table:8")));
+    m_prompts->answerText(hand);
+    m_main->actionLoad_Layout->trigger();
+    QCOMPARE(m_prompts->titles(), QStringList({ "Load layout", "Cannot run queries", "Layout Loaded" }));
+    auto* graph = dynamic_cast<ContainerQwtWindow*>(m_main->workspace()->windowList().value(2));
+    QVERIFY(graph);
+    QCOMPARE(graph->tabs().size(), 2);
+
+    const QString query = "SELECT ident, TimestampNumeric FROM t";
+    m_prompts->answerText(query);
+    graph->actionEditSQL->trigger();
+    QCOMPARE(graph->queryText(), query);
+    const QString again = dbPath("again.lvt");
+    m_prompts->answerText(again);
+    m_main->actionSave_Layout->trigger();
+
+    const StreamProfile profile = StreamProfile::build1018();
+    const WindowRecordCodecs codecs = standardWindowRecordCodecs(profile);
+    LayoutFile saved;
+    QVERIFY(StreamLayout::loadLayoutFile(again, profile, codecs, saved).ok());
+    QCOMPARE(saved.windows.size(), 6);
+    QCOMPARE(saved.windows[2].head.query, query);
+    const auto* plot = std::any_cast<QwtWindowRecord>(&saved.windows[2].body);
+    QVERIFY(plot);
+    QCOMPARE(plot->tabs.size(), 2);
+    QStringList shown;
+    QStringList written;
+    for (int i = 0; i < 2; ++i) {
+        const QwtWindowTab* tab = graph->tabs()[i];
+        shown << tab->xColumnComboBox->currentText() << tab->yColumnComboBox->currentText()
+              << tab->symbolMagnitudeComboBox->currentText();
+        written << plot->tabs[i].xColumn << plot->tabs[i].yColumn << plot->tabs[i].symbolMagnitudeColumn;
+    }
+    QCOMPARE(written, shown);
+    QVERIFY(!written.contains("id"));
+    // The pie, whose query was not touched, keeps what it read.
+    const auto* pie = std::any_cast<PieWindowRecord>(&saved.windows[1].body);
+    QVERIFY(pie);
+    QCOMPARE(QStringList({ pie->colorColumn, pie->labelColumn, pie->valueColumn }),
+        QStringList({ "name", "name", "id" }));
 }
 
 void TestB1018Files::unopenedDatabaseToldWithItsCause_data()

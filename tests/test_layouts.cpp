@@ -1,4 +1,6 @@
 #include "support/FakeSaveableWindow.h"
+#include "support/HandConditions.h"
+#include "support/HandXmlLayout.h"
 #include "support/MainWindowFixture.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestSupport.h"
@@ -9,8 +11,11 @@
 #include "views/image/ImageViewer.h"
 #include "builds/newest/PieWindow.h"
 #include "views/query/QueryInputTab.h"
+#include "views/plot2d/QwtWindow.h"
 #include "views/query/SQLQueryTool.h"
 #include "builds/newest/TableWindow.h"
+#include "views/scatter3d/ScatterPlotPointTab.h"
+#include "views/scatter3d/ScatterPlotWindow.h"
 #include "widgets/StartupTips.h"
 
 #include <QDomDocument>
@@ -140,8 +145,16 @@ private slots:
     void sqlToolKeepsWhatItCannotShow();
     void creatorsOfAGoneMainWindowCreateNothing();
     void seededCreatorsRunTheSeedsQuery();
+    void handWrittenLayoutSavedAsRead_data();
+    void handWrittenLayoutSavedAsRead();
+    void userChangesReplaceWhatWasRead();
 
 private:
+    // Writes the hand-written layout at `path` and its files as `condition` has them.
+    HandXmlLayout::Files writeHandWrittenLayout(const QString& condition, const QString& path,
+        const QString& database = "log.db");
+    // Load Layout through the menu, answering its messages in turn.
+    void loadThroughMenu(const QString& path, const QList<QMessageBox::StandardButton>& answers);
     FakeSaveableWindow* addFake(const QString& title, const QString& payload,
         const QString& databaseName = QString());
     QList<FakeSaveableWindow*> fakes() const;
@@ -774,6 +787,151 @@ void TestLayouts::seededCreatorsRunTheSeedsQuery()
         QVERIFY(empty->queryText().isEmpty());
     }
     QCOMPARE(m_main->workspace()->windowList().size(), 4);
+}
+
+
+HandXmlLayout::Files TestLayouts::writeHandWrittenLayout(const QString& condition,
+    const QString& path, const QString& database)
+{
+    const HandXmlLayout::Files files = HandXmlLayout::writeFiles(condition, database);
+    if (files.database.isEmpty() || !writeFile(path, HandXmlLayout::sixWindows(files)))
+        return {};
+    return files;
+}
+
+void TestLayouts::loadThroughMenu(const QString& path, const QList<QMessageBox::StandardButton>& answers)
+{
+    m_prompts->answerText(path);
+    for (QMessageBox::StandardButton answer : answers)
+        m_prompts->answerButton(answer);
+    m_main->actionLoad_Layout->trigger();
+}
+
+// A layout of every window kind, written by hand and loaded through the menu, is saved again
+// with every key it held, whatever of it the windows could not use.
+void TestLayouts::handWrittenLayoutSavedAsRead_data()
+{
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QStringList>("messages");
+    const QString texture = "Texture load failed";
+    QTest::newRow("present") << "present" << QStringList();
+    QTest::newRow("database gone") << "missing" << QStringList("Can't open file");
+    QTest::newRow("not a database") << "not a database" << QStringList("Can't query database tables");
+    QTest::newRow("query fails") << "column renamed" << QStringList();
+    QTest::newRow("empty table") << "empty table" << QStringList();
+    QTest::newRow("images gone") << "images gone"
+                                 << QStringList({ texture, texture, texture, texture, texture,
+                                        texture, "Image Viewer" });
+}
+
+void TestLayouts::handWrittenLayoutSavedAsRead()
+{
+    QFETCH(QString, condition);
+    QFETCH(QStringList, messages);
+    const QString hand = QDir::current().absoluteFilePath("Layouts/hand.lvt");
+    const HandXmlLayout::Files files = writeHandWrittenLayout(condition, hand);
+    QVERIFY(!files.database.isEmpty());
+    loadThroughMenu(hand, {});
+    QCOMPARE(m_prompts->titles(), QStringList({ "Load layout" }) + messages + QStringList("Layout Loaded"));
+    QCOMPARE(m_main->workspace()->windowList().size(), 6);
+
+    const QString again = saveLayout(QDir::current().absoluteFilePath("Layouts/again.lvt"));
+    const QStringList differences = HandXmlLayout::windowDifferences(hand, again);
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.join('\n')));
+    // A database that has gone is never made again.
+    if (condition == "missing")
+        QVERIFY(!QFile::exists(files.database));
+}
+
+// What the user sets himself is saved instead of what the file held: a query typed into the
+// table window that runs, a column chosen with the keyboard, a texture set and a background
+// cleared with their buttons.
+void TestLayouts::userChangesReplaceWhatWasRead()
+{
+    const QString hand = QDir::current().absoluteFilePath("Layouts/hand.lvt");
+    const HandXmlLayout::Files files = writeHandWrittenLayout("column renamed", hand);
+    QVERIFY(!files.database.isEmpty());
+    loadThroughMenu(hand, {});
+    QList<QWidget*> windows = m_main->workspace()->windowList();
+    QCOMPARE(windows.size(), 6);
+    auto* table = qobject_cast<TableWindow*>(windows[4]);
+    QVERIFY(table);
+    QCOMPARE(table->sqlQueryLineEdit->text(), QString("SELECT id, name FROM t"));
+    table->activateWindow();
+    table->sqlQueryLineEdit->setFocus();
+    table->sqlQueryLineEdit->selectAll();
+    QTest::keyClicks(table->sqlQueryLineEdit, "SELECT ident, name FROM t");
+    QTest::keyClick(table->sqlQueryLineEdit, Qt::Key_Return);
+    QCOMPARE(rowCountFetchAll(table->model()), 20);
+
+    const QString typed = saveLayout(QDir::current().absoluteFilePath("Layouts/typed.lvt"));
+    QStringList differences = HandXmlLayout::windowDifferences(hand, typed);
+    QCOMPARE(differences.size(), 1);
+    QVERIFY2(differences[0].contains("\"SELECT id, name FROM t\" became \"SELECT ident, name FROM t\""),
+        qPrintable(differences[0]));
+
+    // A pie whose label column the result lacks: the file's name is kept until the user picks
+    // one with the keyboard.
+    const HandXmlLayout::Files other = writeHandWrittenLayout("present", hand, "other.db");
+    QVERIFY(!other.database.isEmpty());
+    QByteArray xml = HandXmlLayout::sixWindows(other);
+    xml.replace("<labelColumnCombobox type=\"QComboBox\" value=\"name\"",
+        "<labelColumnCombobox type=\"QComboBox\" value=\"gone\"");
+    QVERIFY(writeFile(hand, xml));
+    loadThroughMenu(hand, { QMessageBox::Yes });
+    windows = m_main->workspace()->windowList();
+    QCOMPARE(windows.size(), 6);
+    auto* pie = qobject_cast<PieWindow*>(windows[1]);
+    QVERIFY(pie);
+    const QString kept = saveLayout(QDir::current().absoluteFilePath("Layouts/kept.lvt"));
+    QVERIFY2(HandXmlLayout::windowDifferences(hand, kept).isEmpty(), qPrintable(HandXmlLayout::windowDifferences(hand, kept).join('\n')));
+
+    pie->activateWindow();
+    pie->labelColumnCombobox->setFocus();
+    const QString shown = pie->labelColumnCombobox->currentText();
+    QTest::keyClick(pie->labelColumnCombobox, Qt::Key_Down);
+    const QString chosen = pie->labelColumnCombobox->currentText();
+    QVERIFY(chosen != shown);
+    const QString picked = saveLayout(QDir::current().absoluteFilePath("Layouts/picked.lvt"));
+    differences = HandXmlLayout::windowDifferences(hand, picked);
+    QCOMPARE(differences, QStringList(QString("Pie Chart:5 %1/SaveableWindow/labelColumnCombobox@value: \"gone\" became \"%2\"")
+                                          .arg(other.database, chosen)));
+
+    // A point texture that did not load is kept until the user sets another one. (On one
+    // database again, so that no query asks on which to run.)
+    m_main->workspace()->closeAllWindows();
+    QTRY_VERIFY(m_main->workspace()->windowList().isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const QString& loaded : QStringList(m_main->databases()))
+        m_main->unloadDatabase(loaded);
+    const HandXmlLayout::Files noImages = writeHandWrittenLayout("images gone", hand, "third.db");
+    QVERIFY(!noImages.database.isEmpty());
+    loadThroughMenu(hand, {});
+    windows = m_main->workspace()->windowList();
+    QCOMPARE(windows.size(), 6);
+    auto* scatter = qobject_cast<ScatterPlotWindow*>(windows[3]);
+    QVERIFY(scatter);
+    QCOMPARE(scatter->tabs().size(), 2);
+    ScatterPlotPointTab* tab = scatter->tabs().first();
+    const QString picture = QDir::current().absoluteFilePath("picture.png");
+    QVERIFY(HandConditions::writeImages({ picture }, "present"));
+    m_prompts->answerText(picture);
+    QTest::mouseClick(tab->setTextureButton, Qt::LeftButton);
+    QCOMPARE(tab->currentPointTextureFilename(), picture);
+    // The line graph's background that did not load can be cleared.
+    auto* graph = qobject_cast<QwtWindow*>(windows[2]);
+    QVERIFY(graph);
+    QVERIFY(graph->clearBackgroundButton->isEnabled());
+    QTest::mouseClick(graph->clearBackgroundButton, Qt::LeftButton);
+    QVERIFY(!graph->clearBackgroundButton->isEnabled());
+    const QString set = saveLayout(QDir::current().absoluteFilePath("Layouts/set.lvt"));
+    differences = HandXmlLayout::windowDifferences(hand, set);
+    QCOMPARE(differences.size(), 2);
+    QVERIFY2(differences[0].endsWith("/BackgroundFilename@value: \"" + noImages.image + "\" became \"\""),
+        qPrintable(differences[0]));
+    QVERIFY2(differences[1].contains("/WindowTabs[0]/currentPointTextureFilename@value: \"" + noImages.texture
+                 + "\" became \"" + picture + "\""),
+        qPrintable(differences[1]));
 }
 
 LV_TEST_MAIN(TestLayouts)

@@ -1,5 +1,6 @@
 #include "support/DockButtons.h"
 #include "support/FakeSaveableWindow.h"
+#include "support/HandXmlLayout.h"
 #include "support/MainWindowFixture.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestSupport.h"
@@ -127,6 +128,8 @@ private slots:
     void newProjectResets();
     void dockButtonsFollowTheirDocks();
     void openProjectActionAsksAndStartsInFolder();
+    void handWrittenProjectSavedAsRead_data();
+    void handWrittenProjectSavedAsRead();
 
 private:
     void startMainWindow();
@@ -980,6 +983,43 @@ void TestProjects::dockButtonsFollowTheirDocks()
     QCOMPARE(DockButtons::state(m_main, false, true), QString());
     DockButtons::click(m_main, m_main->actionQuery_Clipboard);
     QCOMPARE(DockButtons::state(m_main, true, true), QString());
+}
+
+// A project holding a window of every kind, written by hand and opened through the menu, is
+// saved again with every window key it held, whatever of it the windows could not use.
+void TestProjects::handWrittenProjectSavedAsRead_data()
+{
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QStringList>("messages");
+    QStringList imagesGone;
+    for (int i = 0; i < 6; ++i)
+        imagesGone << "Texture load failed";
+    QTest::newRow("database gone") << "missing" << QStringList("Can't open file");
+    QTest::newRow("query fails") << "column renamed" << QStringList();
+    QTest::newRow("empty table") << "empty table" << QStringList();
+    QTest::newRow("images gone") << "images gone" << imagesGone + QStringList("Image Viewer");
+}
+
+void TestProjects::handWrittenProjectSavedAsRead()
+{
+    QFETCH(QString, condition);
+    QFETCH(QStringList, messages);
+    const HandXmlLayout::Files files = HandXmlLayout::writeFiles(condition);
+    QVERIFY(!files.database.isEmpty());
+    const QString hand = QDir::current().absoluteFilePath("Projects/hand.lvproj");
+    QFile file(hand);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write(HandXmlLayout::sixWindowProject(files)) > 0);
+    file.close();
+
+    m_prompts->answerText(hand);
+    m_main->actionOpen_Project->trigger();
+    QCOMPARE(m_prompts->titles(), QStringList("Open project") + messages);
+    QCOMPARE(m_main->workspace()->windowList().size(), 6);
+
+    const QString again = saveProjectAs(QDir::current().absoluteFilePath("Projects/again.lvproj"));
+    const QStringList differences = HandXmlLayout::windowDifferences(hand, again);
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.join('\n')));
 }
 
 LV_TEST_MAIN(TestProjects)

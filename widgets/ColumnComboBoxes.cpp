@@ -1,6 +1,7 @@
 #include "widgets/ColumnComboBoxes.h"
 
 #include "core/ColumnClassifier.h"
+#include "core/KeptValue.h"
 #include "core/ProjectSettings.h"
 
 #include <QComboBox>
@@ -82,4 +83,22 @@ void selectComboBoxText(QComboBox* box, const QString& text)
     const int found = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (found != -1)
         box->setCurrentIndex(found);
+}
+
+void selectKeptText(QComboBox* box, const QString& text, KeptValue& kept)
+{
+    if (!box)
+        return;
+    if (!text.isEmpty())
+        selectComboBoxText(box, text);
+    kept.keepIfUnused(text, box->currentText());
+}
+
+void forgetKeptOnUserChoice(QComboBox* box, KeptValue& kept)
+{
+    if (!box)
+        return;
+    // Only a choice the user makes: items chosen by the program do not emit `activated`.
+    QObject::connect(box, QOverload<int>::of(&QComboBox::activated), box,
+        [&kept](int) { kept.forget(); });
 }

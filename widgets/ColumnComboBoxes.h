@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+class KeptValue;
 class QComboBox;
 class QSqlQueryModel;
 struct ProjectSettings;
@@ -23,3 +24,11 @@ void fillOtherColumnComboBox(const ProjectSettings& settings, QSqlQueryModel* mo
 
 // Makes the item whose text is exactly `text` current; changes nothing when there is none.
 void selectComboBoxText(QComboBox* box, const QString& text);
+
+// Makes the item whose text is exactly `text` current, as selectComboBoxText does; a text the
+// box does not offer is kept in `kept`, so that the window saves it again as it was read.
+void selectKeptText(QComboBox* box, const QString& text, KeptValue& kept);
+
+// The user's own choice of an item in the box replaces the value `kept` holds (it must live as
+// long as the box).
+void forgetKeptOnUserChoice(QComboBox* box, KeptValue& kept);

@@ -59,8 +59,7 @@ AnimatedModelContainer::AnimatedModelContainer(const QString& query,
     if (!cause.isEmpty()) {
         m_openError = QStringLiteral("Cannot open database %1: %2").arg(databaseFile, cause);
         m_lastError = m_openError;
-        // The window keeps the query it was given, to show it and save it again.
-        m_queryNotRun = query;
+        keepQueryNotRun(query, databaseFile);
     }
     const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (m_lastError.isEmpty() && fromFile && wouldChangeData(db, query)) {

@@ -1,6 +1,5 @@
 #pragma once
 #include <QString>
-#include <any>
 
 #include "core/AnimatedRowSet.h"
 
@@ -37,14 +36,8 @@ public:
     // not open, or an empty text. The connection stays registered either way.
     static QString openExistingDatabase(const QString& connectionName, const QString& path);
 
-    // The body of the saved record the window was made from (a stream record of its kind):
-    // choices that the window's result cannot show are saved from it again.
-    void keepLoadedRecordBody(const std::any& body) { m_loadedRecordBody = body; }
-    const std::any& loadedRecordBody() const { return m_loadedRecordBody; }
-
 private:
     QString m_connectionName;
-    std::any m_loadedRecordBody;
     // Why the database did not open; empty when it did.
     QString m_openError;
     QString m_lastError;

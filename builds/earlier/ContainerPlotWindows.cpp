@@ -47,6 +47,7 @@ void ContainerQwtWindow::on_actionEditSQL_triggered(bool)
 
 void ContainerQwtWindow::showNewResult()
 {
+    forgetKeptColumns();
     // The tabs share this window's rows, so setting their query only refills them.
     for (QwtWindowTab* tab : tabs())
         tab->setQuery(queryText(), databaseName());
@@ -88,7 +89,9 @@ void ContainerScatterPlotWindow::on_actionEdit_SQL_triggered(bool)
 
 void ContainerScatterPlotWindow::showNewResult()
 {
-    for (ScatterPlotPointTab* tab : tabs())
+    for (ScatterPlotPointTab* tab : tabs()) {
+        tab->forgetKeptColumns();
         tab->fillColumnComboBoxes();
+    }
     widget()->update();
 }

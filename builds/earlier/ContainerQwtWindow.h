@@ -23,7 +23,8 @@ public:
     // Edits the window's one query in the Edit Query dialog; a query that ran is shown by
     // every tab, one that fails leaves the window as it was.
     void on_actionEditSQL_triggered(bool) override;
-    // Every tab takes its columns and data again from the window's result.
+    // Every tab takes its columns and data again from the window's result; the columns the
+    // window kept from its file go with the file's query.
     void showNewResult();
 
 protected:

@@ -23,7 +23,8 @@ public:
     // Edits the window's one query in the Edit Query dialog; a query that ran is shown by
     // every point tab, one that fails leaves the window as it was.
     void on_actionEdit_SQL_triggered(bool) override;
-    // Every point tab takes its columns again from the window's result.
+    // Every point tab takes its columns again from the window's result; the columns the tabs
+    // kept from the file go with the file's query.
     void showNewResult();
 
 protected:

@@ -264,80 +264,6 @@ bool fromRecord(const WindowRecord& record, ScatterPlotWindowState& state)
 
 namespace {
 
-// Keeps in `saving` the column names of `loaded`: the window and its record's tabs line up by
-// index.
-void keepColumns(const PieWindowRecord& loaded, PieWindowRecord& saving)
-{
-    saving.colorColumn = loaded.colorColumn;
-    saving.labelColumn = loaded.labelColumn;
-    saving.valueColumn = loaded.valueColumn;
-}
-
-void keepColumns(const QwtWindowRecord& loaded, QwtWindowRecord& saving)
-{
-    saving.leftScale = loaded.leftScale;
-    saving.bottomScale = loaded.bottomScale;
-    for (int i = 0; i < qMin(loaded.tabs.size(), saving.tabs.size()); ++i) {
-        saving.tabs[i].xColumn = loaded.tabs.at(i).xColumn;
-        saving.tabs[i].yColumn = loaded.tabs.at(i).yColumn;
-        saving.tabs[i].symbolMagnitudeColumn = loaded.tabs.at(i).symbolMagnitudeColumn;
-    }
-}
-
-void keepColumns(const ScatterPlotWindowRecord& loaded, ScatterPlotWindowRecord& saving)
-{
-    for (int i = 0; i < qMin(loaded.pointTabs.size(), saving.pointTabs.size()); ++i) {
-        const ScatterPlotPointTabRecord& from = loaded.pointTabs.at(i);
-        ScatterPlotPointTabRecord& to = saving.pointTabs[i];
-        to.xColumn = from.xColumn;
-        to.yColumn = from.yColumn;
-        to.zColumn = from.zColumn;
-        to.rgbColumn = from.rgbColumn;
-        to.intensityColumn = from.intensityColumn;
-    }
-}
-
-template <typename Body>
-bool keepColumnsOf(const std::any& loaded, std::any& saving)
-{
-    const auto* from = std::any_cast<Body>(&loaded);
-    auto* to = std::any_cast<Body>(&saving);
-    if (from && to)
-        keepColumns(*from, *to);
-    return from && to;
-}
-
-}
-
-Kind keepingLoadedColumns(const Kind& kind)
-{
-    Kind keeping;
-    const auto capture = kind.capture;
-    const auto apply = kind.apply;
-    keeping.capture = [capture](ISaveableWindow* window, WindowRecord& record) {
-        if (!capture || !capture(window, record))
-            return false;
-        const auto* container = dynamic_cast<const AnimatedModelContainer*>(window);
-        if (container && container->model()->columnCount() == 0) {
-            const std::any& loaded = container->loadedRecordBody();
-            keepColumnsOf<PieWindowRecord>(loaded, record.body)
-                || keepColumnsOf<QwtWindowRecord>(loaded, record.body)
-                || keepColumnsOf<ScatterPlotWindowRecord>(loaded, record.body);
-        }
-        return true;
-    };
-    keeping.apply = [apply](ISaveableWindow* window, const WindowRecord& record) {
-        if (!apply || !apply(window, record))
-            return false;
-        if (auto* container = dynamic_cast<AnimatedModelContainer*>(window))
-            container->keepLoadedRecordBody(record.body);
-        return true;
-    };
-    return keeping;
-}
-
-namespace {
-
 // The window's one query, database and tick definition come from its container, so that a
 // window without tabs keeps them too.
 template <typename Window, typename State, typename Body>
@@ -372,10 +298,10 @@ Kind containerPlotKind()
 
 void registerPlotKinds()
 {
-    registerKind(QwtWindowType, keepingLoadedColumns(
-        containerPlotKind<ContainerQwtWindow, QwtWindowState, QwtWindowRecord>()));
-    registerKind(ScatterPlotWindowType, keepingLoadedColumns(
-        containerPlotKind<ContainerScatterPlotWindow, ScatterPlotWindowState, ScatterPlotWindowRecord>()));
+    registerKind(QwtWindowType,
+        containerPlotKind<ContainerQwtWindow, QwtWindowState, QwtWindowRecord>());
+    registerKind(ScatterPlotWindowType,
+        containerPlotKind<ContainerScatterPlotWindow, ScatterPlotWindowState, ScatterPlotWindowRecord>());
 }
 
 }

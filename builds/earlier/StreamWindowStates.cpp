@@ -170,7 +170,7 @@ void registerStandardKinds()
 {
     registerKind<earlier::SQLQueryTool, SQLQueryToolState>(SQLQueryToolType);
     registerKind<ContainerTableWindow, TableWindowState>(TableWindowType);
-    registerKind(PieWindowType, keepingLoadedColumns(stateKind<ContainerPieWindow, PieWindowState>()));
+    registerKind<ContainerPieWindow, PieWindowState>(PieWindowType);
     registerKind<ImageViewer, ImageViewerState>(ImageViewerType);
     registerPlotKinds();
 }

@@ -81,11 +81,6 @@ void registerKind(int typeId)
     registerKind(typeId, stateKind<Window, State>());
 }
 
-// A window over its own query container keeps the column choices of the record it was loaded
-// from while its result shows no columns (its database did not open, its query failed), so
-// that saving it again loses none of them.
-Kind keepingLoadedColumns(const Kind& kind);
-
 // The SQL query tool, table, pie chart and image viewer windows of builds/earlier and of the
 // shared views, and the 2D and 3D plot windows over their own query containers.
 void registerStandardKinds();

@@ -20,6 +20,7 @@
 #include "builds/earlier/EarlierSQLQueryTool.h"
 #include "builds/stream/StreamProfile.h"
 #include "widgets/StartupTips.h"
+#include "support/HandConditions.h"
 #include "support/HandLayout.h"
 #include "support/TestSupport.h"
 
@@ -187,36 +188,38 @@ inline QStringList describeProgram(Lumivane* main, MainWindowFiles1018* files)
     return result;
 }
 
-// The database of a hand-written layout's windows, and whether their queries run on it.
-inline void handWrittenLayoutRows()
+// The conditions a hand-written layout is loaded under, and the titles of the messages that
+// loading it shows between the open dialog and "Layout Loaded". Build 1012's point tabs name
+// no heat-map textures.
+inline void handWrittenLayoutRows(bool build1012)
 {
-    QTest::addColumn<QString>("database");
-    QTest::addColumn<bool>("runs");
-    QTest::newRow("missing") << "missing" << false;
-    QTest::newRow("not a database") << "text" << false;
-    QTest::newRow("truncated") << "truncated" << false;
-    QTest::newRow("present") << "present" << true;
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QStringList>("messages");
+    const QStringList notRun("Cannot run queries");
+    QTest::newRow("missing") << "missing" << notRun;
+    QTest::newRow("not a database") << "not a database" << notRun;
+    QTest::newRow("truncated") << "truncated" << notRun;
+    QTest::newRow("present") << "present" << QStringList();
+    QTest::newRow("query fails") << "column renamed" << notRun;
+    QTest::newRow("empty table") << "empty table" << QStringList();
+    // Each point tab tells of each texture that did not load, the viewer of its image.
+    QStringList imagesGone;
+    for (int i = 0; i < (build1012 ? 2 : 6); ++i)
+        imagesGone << "Texture load failed";
+    QTest::newRow("images gone") << "images gone" << imagesGone + QStringList("Image Viewer");
 }
 
-// Loads a layout written by hand (a window of every kind on `database`) through Load Layout,
-// saves it again through Save Layout and compares each record's database file, query and
-// choices with the hand-written ones. The caller returns when the test has failed.
+// Loads a layout written by hand (a window of every kind on one database) through Load Layout
+// with its files as `condition` has them (HandConditions), saves it again through Save Layout
+// and compares each record's database file, query and choices with the hand-written ones. The
+// caller returns when the test has failed.
 inline void checkHandWrittenLayoutRoundTrip(Lumivane* main, ScriptedPrompts* prompts,
-    const StreamProfile& profile, const QString& database, bool runs)
+    const StreamProfile& profile, const QString& condition, const QStringList& messages)
 {
-    const QString db = QDir::current().absoluteFilePath(database + ".db");
-    if (database == "text") {
-        QVERIFY(writeBytes(db, QByteArray("just some text, no database here\n").repeated(200)));
-    } else if (database == "truncated") {
-        QVERIFY(writeNumbers(db, 2000));
-        QVERIFY(writeBytes(db, fileBytes(db).left(1000)));
-    } else if (database == "present") {
-        QVERIFY(writeNumbers(db, 20));
-    }
+    const QString db = QDir::current().absoluteFilePath("log.db");
+    QVERIFY(HandConditions::writeDatabase(db, condition == "images gone" ? "present" : condition));
     const QString imageFile = QDir::current().absoluteFilePath("snap.png");
-    QImage image(4, 3, QImage::Format_RGB32);
-    image.fill(Qt::green);
-    QVERIFY(image.save(imageFile));
+    QVERIFY(HandConditions::writeImages({ imageFile }, condition));
     // The file's title reaches the title bar cut to 200 characters.
     const QString tableTitle = QString(100000, QLatin1Char('T')) + ":8";
     const QString hand = QDir::current().absoluteFilePath("hand.lvt");
@@ -224,12 +227,8 @@ inline void checkHandWrittenLayoutRoundTrip(Lumivane* main, ScriptedPrompts* pro
     QVERIFY(writeBytes(hand, HandLayout::sixWindows(build1012, db, imageFile, tableTitle)));
 
     prompts->answerText(hand);
-    if (!runs)
-        prompts->answerButton(QMessageBox::Ok);
-    prompts->answerButton(QMessageBox::Ok);
     main->actionLoad_Layout->trigger();
-    QCOMPARE(prompts->titles(), runs ? QStringList({ "Load layout", "Layout Loaded" })
-                                     : QStringList({ "Load layout", "Cannot run queries", "Layout Loaded" }));
+    QCOMPARE(prompts->titles(), QStringList("Load layout") + messages + QStringList("Layout Loaded"));
     QStringList bases;
     for (QWidget* window : main->workspace()->windowList())
         bases << window->windowTitle().section(':', 0, 0);
@@ -246,7 +245,7 @@ inline void checkHandWrittenLayoutRoundTrip(Lumivane* main, ScriptedPrompts* pro
     QVERIFY(StreamLayout::loadLayoutFile(again, profile, codecs, saved).ok());
     QCOMPARE(HandLayout::describe(saved), HandLayout::describe(original));
     // A database that has gone is never made again.
-    if (database == "missing")
+    if (condition == "missing")
         QVERIFY(!QFile::exists(db));
 }
 

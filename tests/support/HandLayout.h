@@ -38,8 +38,36 @@ inline void head(HandBytes& b, int type, const QString& title, const QString& da
     b.i32(type).str(title).str(database).str(query).i32(0);
 }
 
-// Six windows on `database`: SQL query tool, pie chart, line graph, scatter plot, table (titled
-// `tableTitle`) and an image viewer titled "Snapshot:9" showing `imageFile`.
+// One tab of a line graph record.
+inline void plotTab(HandBytes& b, bool b1018, const QString& x, const QString& y,
+    const QString& magnitude, const QString& name)
+{
+    b.bytes("").i32(0).str(x).str(y);
+    colorCombo(b, 1, { { oddRgbColor(), "Odd" }, { hsvColor(), "Hsv" } });
+    b.i32(0).str("Lines").str("SolidLine").str("NoSymbol").i32(1).f64(12).f64(0).str("y=f(x)")
+        .f64(1).i32(10).str("Ellipse").boolean(false).str(magnitude).f64(0).str("Linear").i32(0).i32(0);
+    if (b1018)
+        b.str(name);
+}
+
+// One point tab of a scatter plot record, its textures all `imageFile`.
+inline void pointTab(HandBytes& b, bool b1018, const QStringList& xyz, const QString& intensity,
+    const QString& imageFile)
+{
+    b.bytes("").str(xyz.value(0)).str(xyz.value(1)).str(xyz.value(2)).i32(5).f64(0.5).str(imageFile);
+    if (b1018)
+        b.str(imageFile).str(imageFile);
+    b.i32(1);
+    colorCombo(b, 0, { { oddRgbColor(), "Max" } });
+    colorCombo(b, 0, { { hsvColor(), "Min" } });
+    colorCombo(b, 1, { { hsvColor(), "Hsv" }, { oddRgbColor(), "Odd" } });
+    b.str("name").f64(1).str(intensity);
+}
+
+// Six windows on `database`, over a table "t" (id, TimestampNumeric, name): SQL query tool, pie
+// chart, line graph and scatter plot (two tabs each), table (titled `tableTitle`) and an image
+// viewer titled "Snapshot:9"; `imageFile` is the viewer's image, the plots' backgrounds and
+// every texture.
 inline QByteArray sixWindows(bool build1012, const QString& database, const QString& imageFile,
     const QString& tableTitle)
 {
@@ -60,32 +88,22 @@ inline QByteArray sixWindows(bool build1012, const QString& database, const QStr
     head(b, 2, "Line Graph:6", database, "SELECT id, TimestampNumeric, name FROM t");
     b.bytes("").bytes("").str("id,CHANGED").str("Speeds").str("Time").str("Speed");
     b.boolean(true).boolean(true).f64(0).f64(10).f64(0).f64(10).i32(5).i32(5).i32(2).i32(2);
-    b.str("").str("name").str("TimestampNumeric");
+    b.str(imageFile).str("name").str("TimestampNumeric");
     if (b1018)
         b.boolean(true);
-    b.i32(1);
-    b.bytes("").i32(0).str("TimestampNumeric").str("id");
-    colorCombo(b, 1, { { oddRgbColor(), "Odd" }, { hsvColor(), "Hsv" } });
-    b.i32(0).str("Lines").str("SolidLine").str("NoSymbol").i32(1).f64(12).f64(0).str("y=f(x)")
-        .f64(1).i32(10).str("Ellipse").boolean(false).str("id").f64(0).str("Linear").i32(0).i32(0);
-    if (b1018)
-        b.str("Speed tab");
+    b.i32(2);
+    plotTab(b, b1018, "TimestampNumeric", "id", "id", "Speed tab");
+    plotTab(b, b1018, "id", "TimestampNumeric", "TimestampNumeric", "Other tab");
 
     head(b, 3, "Scatter Plot:7", database, "SELECT id, TimestampNumeric, name FROM t");
     b.bytes("").bytes("").str("id,CHANGED");
     colorCombo(b, 0, { { hsvColor(), "Back" } });
-    b.str("").boolean(true).i32(4).f64(10).f64(20);
+    b.str(imageFile).boolean(true).i32(4).f64(10).f64(20);
     b.boolean(false).boolean(false).boolean(false).boolean(true).boolean(false);
     b.f64(100).f64(10).f64(30);
-    b.i32(1);
-    b.bytes("").str("id").str("TimestampNumeric").str("id").i32(5).f64(0.5).str("");
-    if (b1018)
-        b.str("").str("");
-    b.i32(1);
-    colorCombo(b, 0, { { oddRgbColor(), "Max" } });
-    colorCombo(b, 0, { { hsvColor(), "Min" } });
-    colorCombo(b, 1, { { hsvColor(), "Hsv" }, { oddRgbColor(), "Odd" } });
-    b.str("name").f64(1).str("id");
+    b.i32(2);
+    pointTab(b, b1018, { "id", "TimestampNumeric", "id" }, "id", imageFile);
+    pointTab(b, b1018, { "TimestampNumeric", "id", "TimestampNumeric" }, "TimestampNumeric", imageFile);
 
     head(b, 4, tableTitle, database, "SELECT * FROM t");
     b.bytes("").bytes("").str("id,CHANGED");
@@ -113,7 +131,7 @@ inline QString describe(const ColorComboRecord& combo)
 }
 
 // Per record: type, database file, query, and the choices its body keeps (columns, colours,
-// tick definition, row limit and tree selections, image file).
+// tick definition, row limit, tree selections, image and texture files).
 inline QStringList describe(const LayoutFile& layout)
 {
     QStringList lines;
@@ -131,16 +149,19 @@ inline QStringList describe(const LayoutFile& layout)
         } else if (const auto* pie = std::any_cast<PieWindowRecord>(&record.body)) {
             parts << pie->tickDefinition << pie->colorColumn << pie->labelColumn << pie->valueColumn;
         } else if (const auto* plot = std::any_cast<QwtWindowRecord>(&record.body)) {
-            parts << plot->tickDefinition << plot->leftScale << plot->bottomScale;
+            parts << plot->tickDefinition << plot->backgroundImage << plot->leftScale
+                  << plot->bottomScale;
             for (const QwtWindowTabRecord& tab : plot->tabs)
                 parts << tab.xColumn << tab.yColumn << tab.symbolMagnitudeColumn
                       << describe(tab.curveColor);
         } else if (const auto* scatter = std::any_cast<ScatterPlotWindowRecord>(&record.body)) {
-            parts << scatter->tickDefinition << describe(scatter->backgroundColor);
+            parts << scatter->tickDefinition << describe(scatter->backgroundColor)
+                  << scatter->view.backgroundTexture;
             for (const ScatterPlotPointTabRecord& tab : scatter->pointTabs)
                 parts << tab.xColumn << tab.yColumn << tab.zColumn << tab.rgbColumn
                       << tab.intensityColumn << describe(tab.maxColor) << describe(tab.minColor)
-                      << describe(tab.fixedColor);
+                      << describe(tab.fixedColor) << tab.pointTexture << tab.heatMapTexture1
+                      << tab.heatMapTexture2;
         } else if (const auto* table = std::any_cast<TableWindowRecord>(&record.body)) {
             parts << table->tickDefinition;
         } else if (const auto* viewer = std::any_cast<ImageViewerRecord>(&record.body)) {

@@ -89,6 +89,7 @@ ImageViewer::~ImageViewer() = default;
 void ImageViewer::setImage(const QImage& image, const QString& fileName)
 {
     m_fileName = fileName;
+    m_keptFileName.forget();
     statusBar()->showMessage(fileName);
     m_imageLabel->setPixmap(QPixmap::fromImage(image));
     m_scaleFactor = 1.0;
@@ -168,6 +169,7 @@ void ImageViewer::saveAs()
         return;
     }
     m_fileName = fileName;
+    m_keptFileName.forget();
     statusBar()->showMessage(fileName);
 }
 
@@ -239,7 +241,7 @@ void ImageViewer::captureState(ImageViewerState& state)
     state.header.version = versionNumber();
     captureGeometry(this, state.geometry);
     state.fitToWindow = m_ui->actionFitToWindow->isChecked();
-    state.fileName = m_fileName;
+    state.fileName = m_keptFileName.saved(m_fileName);
 }
 
 void ImageViewer::applyState(const ImageViewerState& state)
@@ -254,6 +256,7 @@ void ImageViewer::applyState(const ImageViewerState& state)
             fitToWindow();
     }
     loadFile(state.fileName);
+    m_keptFileName.keepIfUnused(state.fileName, m_fileName);
 }
 
 bool promptOpenImage(QImage& image, QString& fileName)

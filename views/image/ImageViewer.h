@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/ISaveableWindow.h"
+#include "core/KeptValue.h"
 
 class QLabel;
 class QPainter;
@@ -74,6 +75,8 @@ private:
     // Kept for the viewer's lifetime so that print settings carry over between prints.
     QPrinter m_printer;
     QString m_fileName;
+    // An image file a layout named that did not load, saved again until the user shows another.
+    KeptValue m_keptFileName;
 };
 
 // Asks for an image file and reads it; false when cancelled or when the file is not a

@@ -31,6 +31,9 @@ PieWindowBody::PieWindowBody(QWidget* parent, Qt::WindowFlags flags)
     actionEdit_SQL->setIcon(profileIcon("Resources/edit_sql.png"));
     actionShow_Columns->setIcon(profileIcon("Resources/pie_chart_columns.png"));
     actionEdit_Tick->setIcon(profileIcon("Resources/edit_tick.png"));
+    forgetKeptOnUserChoice(colorColumnCombobox, m_keptColorColumn);
+    forgetKeptOnUserChoice(labelColumnCombobox, m_keptLabelColumn);
+    forgetKeptOnUserChoice(valueColumnCombobox, m_keptValueColumn);
 }
 
 PieWindowBody::~PieWindowBody()
@@ -153,21 +156,9 @@ void PieWindowBody::captureState(PieWindowState& state)
     state.queries = QStringList(rows().queryText());
     captureGeometry(this, state.geometry);
     state.tickDefinition = rows().tickDefinition();
-    state.colorColumn = colorColumnCombobox->currentText();
-    state.labelColumn = labelColumnCombobox->currentText();
-    state.valueColumn = valueColumnCombobox->currentText();
-}
-
-namespace {
-// A saved column that is empty or no longer offered leaves the box's choice alone.
-void chooseColumn(QComboBox* box, const QString& text)
-{
-    if (text.isEmpty())
-        return;
-    const int index = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (index >= 0)
-        box->setCurrentIndex(index);
-}
+    state.colorColumn = m_keptColorColumn.saved(colorColumnCombobox->currentText());
+    state.labelColumn = m_keptLabelColumn.saved(labelColumnCombobox->currentText());
+    state.valueColumn = m_keptValueColumn.saved(valueColumnCombobox->currentText());
 }
 
 void PieWindowBody::applyState(const PieWindowState& state)
@@ -180,9 +171,10 @@ void PieWindowBody::applyState(const PieWindowState& state)
         const QSignalBlocker blockLabel(labelColumnCombobox);
         const QSignalBlocker blockValue(valueColumnCombobox);
         fillColumnComboBoxes();
-        chooseColumn(colorColumnCombobox, state.colorColumn);
-        chooseColumn(labelColumnCombobox, state.labelColumn);
-        chooseColumn(valueColumnCombobox, state.valueColumn);
+        // A saved column that is empty or no longer offered leaves the box's choice alone.
+        selectKeptText(colorColumnCombobox, state.colorColumn, m_keptColorColumn);
+        selectKeptText(labelColumnCombobox, state.labelColumn, m_keptLabelColumn);
+        selectKeptText(valueColumnCombobox, state.valueColumn, m_keptValueColumn);
     }
     actionShow_Columns->setChecked(dockWidget->isVisibleTo(this));
     updateSlices();

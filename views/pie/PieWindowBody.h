@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "core/ISaveableWindow.h"
+#include "core/KeptValue.h"
 #include "views/pie/PieSlice.h"
 #include "ui_PieWindow.h"
 
@@ -40,7 +41,8 @@ public:
     bool isFilling() const { return m_filling; }
 
     // The window's state as saved, and the same applied: the queries run again, the columns
-    // are chosen with the boxes' signals blocked, and the pie is computed and drawn once.
+    // are chosen with the boxes' signals blocked, and the pie is computed and drawn once. A
+    // column the result does not offer is saved as it was read until the user chooses one.
     void captureState(PieWindowState& state);
     void applyState(const PieWindowState& state);
 
@@ -75,5 +77,9 @@ private:
 
     QList<PieSlice> m_orderedSlices;
     bool m_filling = false;
+    // Column names read from a file that the result does not offer, saved again as read.
+    KeptValue m_keptColorColumn;
+    KeptValue m_keptLabelColumn;
+    KeptValue m_keptValueColumn;
     PieWidget* m_pieWidget = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "views/plot2d/QwtSymbolCurve.h"
 #include "views/plot2d/QwtWindowTab.h"
 #include "views/plot2d/Zoomer.h"
+#include "widgets/ColumnComboBoxes.h"
 #include "widgets/DockScrollArea.h"
 #include "widgets/FitWhenShown.h"
 #include "widgets/QtColorComboBox.h"
@@ -221,6 +222,8 @@ QWidget* QwtWindow::graphPropertiesWidget()
     bottomScaleComboBox = named<QComboBox>(groupBox, "bottomScaleComboBox");
     bottomScaleComboBox->setToolTip("Y axis column");
     bottomScaleComboBox->setWhatsThis("Column to use for the bottom scale, or use default for numbers.");
+    forgetKeptOnUserChoice(leftScaleComboBox, m_keptLeftScaleColumn);
+    forgetKeptOnUserChoice(bottomScaleComboBox, m_keptBottomScaleColumn);
     grid->addWidget(new QLabel("Column", groupBox), 2, 0);
     grid->addWidget(leftScaleComboBox, 2, 1, 1, 2);
     grid->addWidget(bottomScaleComboBox, 2, 3, 1, 2);
@@ -662,6 +665,7 @@ bool QwtWindow::setBackgroundImage(const QString& fileName)
     m_watermark.attach(m_plot);
     m_watermark.brush = QBrush(QPixmap::fromImage(image));
     m_backgroundFilename = fileName;
+    m_keptBackgroundFilename.forget();
     clearBackgroundButton->setEnabled(true);
     replot();
     return true;
@@ -775,6 +779,7 @@ void QwtWindow::on_backgroundButton_released()
 void QwtWindow::on_clearBackgroundButton_released()
 {
     m_backgroundFilename.clear();
+    m_keptBackgroundFilename.forget();
     m_watermark.detach();
     clearBackgroundButton->setEnabled(false);
     replot();
@@ -907,12 +912,12 @@ QwtWindowState QwtWindow::captureState() const
     state.yMajorTicks = yAxisMajorTicksSpinbox->value();
     state.xMinorTicks = xAxisMinorTicksSpinbox->value();
     state.yMinorTicks = yAxisMinorTicksSpinbox->value();
-    state.backgroundFilename = m_backgroundFilename;
+    state.backgroundFilename = m_keptBackgroundFilename.saved(m_backgroundFilename);
     state.displayLegend = displayLegendCheckBox->isChecked();
     for (QwtWindowTab* tab : m_tabs)
         state.tabs.append(tab->captureState());
-    state.leftScaleColumn = leftScaleComboBox->currentText();
-    state.bottomScaleColumn = bottomScaleComboBox->currentText();
+    state.leftScaleColumn = m_keptLeftScaleColumn.saved(leftScaleComboBox->currentText());
+    state.bottomScaleColumn = m_keptBottomScaleColumn.saved(bottomScaleComboBox->currentText());
     return state;
 }
 
@@ -977,11 +982,16 @@ void QwtWindow::applyState(const QwtWindowState& state)
             const int index = pair.second.isEmpty() ? -1 : pair.first->findText(pair.second);
             pair.first->setCurrentIndex(index >= 0 ? index : 0);
         }
+        m_keptLeftScaleColumn.keepIfUnused(state.leftScaleColumn, leftScaleComboBox->currentText());
+        m_keptBottomScaleColumn.keepIfUnused(state.bottomScaleColumn, bottomScaleComboBox->currentText());
     }
     if (!state.backgroundFilename.isEmpty())
         setBackgroundImage(state.backgroundFilename);
     else
         on_clearBackgroundButton_released();
+    m_keptBackgroundFilename.keepIfUnused(state.backgroundFilename, m_backgroundFilename);
+    // The user can clear a background the window keeps without showing it.
+    clearBackgroundButton->setEnabled(!m_backgroundFilename.isEmpty() || m_keptBackgroundFilename.isKept());
     updateLegend();
     actionPoints->setChecked(dockWidget->isVisibleTo(this));
     actionBackground->setChecked(dockWidget_2->isVisibleTo(this));
@@ -1000,6 +1010,14 @@ void QwtWindow::applyState(const QwtWindowState& state)
     replot();
     if (m_zoomer)
         m_zoomer->setZoomBase(false);
+}
+
+void QwtWindow::forgetKeptColumns()
+{
+    m_keptLeftScaleColumn.forget();
+    m_keptBottomScaleColumn.forget();
+    for (QwtWindowTab* tab : qAsConst(m_tabs))
+        tab->forgetKeptColumns();
 }
 
 void QwtWindow::captureState(QwtWindowState& state)

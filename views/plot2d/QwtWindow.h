@@ -8,6 +8,7 @@
 #include "core/AnimatedModelList.h"
 #include "core/BuildProfile.h"
 #include "core/ISaveableWindow.h"
+#include "core/KeptValue.h"
 #include "views/plot2d/QwtWindowState.h"
 #include "views/plot2d/QwtWindowWatermark.h"
 
@@ -111,6 +112,9 @@ public:
     // Replaces the tabs and settings; signals are blocked while values are set and the plot is
     // drawn once at the end.
     void applyState(const QwtWindowState& state);
+    // The user ran a query of his own: the label columns read with the file's query go, and
+    // every tab's columns.
+    void forgetKeptColumns();
 
     // AnimatedModelList
     AnimatedModel* modelAt(int index) override;
@@ -218,6 +222,11 @@ private:
     QwtPlotMarker m_firstTimeMarker;
     QwtPlotMarker m_lastTimeMarker;
     QString m_backgroundFilename;
+    // What a file named that the window could not use (an image that did not load, a label
+    // column the first tab's result lacks), saved again as read until the user sets it.
+    KeptValue m_keptBackgroundFilename;
+    KeptValue m_keptLeftScaleColumn;
+    KeptValue m_keptBottomScaleColumn;
     QwtModelScaleDraw* m_leftScaleDraw = nullptr;
     QwtModelScaleDraw* m_bottomScaleDraw = nullptr;
     QwtLegend* m_legend = nullptr;

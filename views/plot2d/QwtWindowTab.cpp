@@ -82,6 +82,9 @@ QwtWindowTab::QwtWindowTab(QWidget* page, QwtWindow* window, AnimatedRowSet& row
     applyStyle();
     m_histogram->setColor(colorComboBox->selectedColor());
     QMetaObject::connectSlotsByName(this);
+    forgetKeptOnUserChoice(xColumnComboBox, m_keptXColumn);
+    forgetKeptOnUserChoice(yColumnComboBox, m_keptYColumn);
+    forgetKeptOnUserChoice(symbolMagnitudeComboBox, m_keptMagnitudeColumn);
 }
 
 QwtWindowTab::~QwtWindowTab()
@@ -608,8 +611,8 @@ QwtWindowTabState QwtWindowTab::captureState() const
     state.databaseName = m_rows.databaseName();
     state.query = m_rows.queryText();
     state.geometry = tabWidget->saveGeometry();
-    state.xColumn = xColumnComboBox->currentText();
-    state.yColumn = yColumnComboBox->currentText();
+    state.xColumn = m_keptXColumn.saved(xColumnComboBox->currentText());
+    state.yColumn = m_keptYColumn.saved(yColumnComboBox->currentText());
     for (int i = 0; i < colorComboBox->colorItemCount(); ++i) {
         const QColor color = colorComboBox->colorAt(i);
         state.colors.append({ color, colorComboBox->itemText(i) });
@@ -627,12 +630,18 @@ QwtWindowTabState QwtWindowTab::captureState() const
     state.divisionCount = divisionCountSpinBox->value();
     state.symbolStyle2 = symbolStyleComboBox_2->currentText();
     state.absoluteBaseline = absoluteBaselineCheckbox->isChecked();
-    state.magnitudeColumn = symbolMagnitudeComboBox->currentText();
+    state.magnitudeColumn = m_keptMagnitudeColumn.saved(symbolMagnitudeComboBox->currentText());
     state.baselineSymbol = baselineSymbolDoubleSpinBox->value();
     state.sizeAlgorithm = symbolSizeAlgorithmComboBox->currentText();
     state.lineAlignment = lineAlignmentComboBox->currentText();
     state.tabName = m_window ? m_window->tabName(const_cast<QwtWindowTab*>(this)) : QString();
     return state;
+}
+
+void QwtWindowTab::forgetKeptColumns()
+{
+    for (KeptValue* kept : { &m_keptXColumn, &m_keptYColumn, &m_keptMagnitudeColumn })
+        kept->forget();
 }
 
 QList<QWidget*> QwtWindowTab::formWidgets() const
@@ -657,8 +666,8 @@ void QwtWindowTab::applyState(const QwtWindowTabState& state)
         for (QWidget* widget : formWidgets())
             blockers.emplace_back(widget);
         tabWidget->restoreGeometry(state.geometry);
-        selectText(xColumnComboBox, state.xColumn);
-        selectText(yColumnComboBox, state.yColumn);
+        selectKeptText(xColumnComboBox, state.xColumn, m_keptXColumn);
+        selectKeptText(yColumnComboBox, state.yColumn, m_keptYColumn);
         if (!state.colors.isEmpty()) {
             colorComboBox->clear();
             colorComboBox->setMoreEntryShown(false);
@@ -683,7 +692,7 @@ void QwtWindowTab::applyState(const QwtWindowTabState& state)
         divisionCountSpinBox->setValue(state.divisionCount);
         selectText(symbolStyleComboBox_2, state.symbolStyle2);
         absoluteBaselineCheckbox->setChecked(state.absoluteBaseline);
-        selectText(symbolMagnitudeComboBox, state.magnitudeColumn);
+        selectKeptText(symbolMagnitudeComboBox, state.magnitudeColumn, m_keptMagnitudeColumn);
         baselineSymbolDoubleSpinBox->setValue(state.baselineSymbol);
         selectText(symbolSizeAlgorithmComboBox, state.sizeAlgorithm);
         selectText(lineAlignmentComboBox, state.lineAlignment);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/AnimatedModel.h"
+#include "core/KeptValue.h"
 #include "views/plot2d/PlotColumnCache.h"
 #include "views/plot2d/QwtWindowState.h"
 
@@ -68,6 +69,8 @@ public:
     // Runs the saved query, then restores every control with its signals blocked and builds the
     // picture once.
     void applyState(const QwtWindowTabState& state);
+    // The user ran a query of his own: the columns read with the file's query go.
+    void forgetKeptColumns();
 
     QwtSymbolCurve* curve() const { return m_curve; }
     HistogramItem* histogram() const { return m_histogram; }
@@ -141,4 +144,8 @@ private:
     QPen m_pen;
     PlotColumnCache m_cache;
     bool m_busy = false;
+    // Column names read from a file that the result does not offer, saved again as read.
+    KeptValue m_keptXColumn;
+    KeptValue m_keptYColumn;
+    KeptValue m_keptMagnitudeColumn;
 };

@@ -111,6 +111,11 @@ ScatterPlotPointTab::ScatterPlotPointTab(QWidget* page, Qt::WindowFlags flags,
     }
     updateDiffusionEnabled();
     QMetaObject::connectSlotsByName(this);
+    forgetKeptOnUserChoice(xColumnComboBox, m_keptXColumn);
+    forgetKeptOnUserChoice(yColumnComboBox, m_keptYColumn);
+    forgetKeptOnUserChoice(zColumnComboBox, m_keptZColumn);
+    forgetKeptOnUserChoice(rgbByColumnComboBox, m_keptRgbColumn);
+    forgetKeptOnUserChoice(intensityByColumnComboBox, m_keptIntensityColumn);
     if (!query.isEmpty())
         setQuery(query, databaseName);
 }
@@ -517,6 +522,7 @@ bool ScatterPlotPointTab::loadPointTexture(const QString& fileName)
         return false;
     clearTextureButton->setEnabled(true);
     m_pointTextureFilename = fileName;
+    m_keptPointTexture.forget();
     return true;
 }
 
@@ -525,6 +531,7 @@ bool ScatterPlotPointTab::loadHeatMapTexture1(const QString& fileName)
     if (!loadTexture(fileName, &m_heatMapTexture1, changeTexture1PushButton))
         return false;
     m_heatMapTexture1Filename = fileName;
+    m_keptHeatMapTexture1.forget();
     return true;
 }
 
@@ -533,6 +540,7 @@ bool ScatterPlotPointTab::loadHeatMapTexture2(const QString& fileName)
     if (!loadTexture(fileName, &m_heatMapTexture2, changeTexture2PushButton))
         return false;
     m_heatMapTexture2Filename = fileName;
+    m_keptHeatMapTexture2.forget();
     return true;
 }
 
@@ -546,12 +554,14 @@ void ScatterPlotPointTab::warnTextureLoadFailed(const QString& fileName)
 
 void ScatterPlotPointTab::clearPointTexture()
 {
-    if (!m_pointTexture)
-        return;
-    if (ScatterPlotWidget* widget = m_window ? m_window->widget() : nullptr)
-        widget->deleteTexture(&m_pointTexture);
-    if (m_pointTexture)
-        return;
+    // A texture a file named that did not load is cleared as well.
+    m_keptPointTexture.forget();
+    if (m_pointTexture) {
+        if (ScatterPlotWidget* widget = m_window ? m_window->widget() : nullptr)
+            widget->deleteTexture(&m_pointTexture);
+        if (m_pointTexture)
+            return;
+    }
     clearTextureButton->setEnabled(false);
     setTextureButton->setIcon(QIcon());
     m_pointTextureFilename.clear();
@@ -618,22 +628,29 @@ ScatterPlotPointTabState ScatterPlotPointTab::captureState() const
     state.databaseName = m_rows->databaseName();
     state.query = m_rows->queryText();
     state.geometry = saveGeometry();
-    state.xColumn = xColumnComboBox->currentText();
-    state.yColumn = yColumnComboBox->currentText();
-    state.zColumn = zColumnComboBox->currentText();
+    state.xColumn = m_keptXColumn.saved(xColumnComboBox->currentText());
+    state.yColumn = m_keptYColumn.saved(yColumnComboBox->currentText());
+    state.zColumn = m_keptZColumn.saved(zColumnComboBox->currentText());
     state.pointRadius = pointRadiusSpinBox->value();
     state.rateOfDiffusion = rateOfDiffusionSpinBox->value();
-    state.pointTextureFilename = m_pointTextureFilename;
-    state.heatMapTexture1Filename = m_heatMapTexture1Filename;
-    state.heatMapTexture2Filename = m_heatMapTexture2Filename;
+    state.pointTextureFilename = m_keptPointTexture.saved(m_pointTextureFilename);
+    state.heatMapTexture1Filename = m_keptHeatMapTexture1.saved(m_heatMapTexture1Filename);
+    state.heatMapTexture2Filename = m_keptHeatMapTexture2.saved(m_heatMapTexture2Filename);
     state.colorPage = tabWidget->currentIndex();
     state.maxColor = captureColorCombo(maxColorComboBox);
     state.minColor = captureColorCombo(minColorComboBox);
     state.fixedColor = captureColorCombo(fixedRGBColorComboBox);
-    state.rgbColumn = rgbByColumnComboBox->currentText();
+    state.rgbColumn = m_keptRgbColumn.saved(rgbByColumnComboBox->currentText());
     state.intensityFixed = intensityFixedSpinBox->value();
-    state.intensityColumn = intensityByColumnComboBox->currentText();
+    state.intensityColumn = m_keptIntensityColumn.saved(intensityByColumnComboBox->currentText());
     return state;
+}
+
+void ScatterPlotPointTab::forgetKeptColumns()
+{
+    for (KeptValue* kept : { &m_keptXColumn, &m_keptYColumn, &m_keptZColumn, &m_keptRgbColumn,
+             &m_keptIntensityColumn })
+        kept->forget();
 }
 
 void ScatterPlotPointTab::applyState(const ScatterPlotPointTabState& state)
@@ -660,9 +677,9 @@ void ScatterPlotPointTab::applyState(const ScatterPlotPointTabState& state)
             m_page->layout()->activate();
         }
     }
-    selectComboBoxText(xColumnComboBox, state.xColumn);
-    selectComboBoxText(yColumnComboBox, state.yColumn);
-    selectComboBoxText(zColumnComboBox, state.zColumn);
+    selectKeptText(xColumnComboBox, state.xColumn, m_keptXColumn);
+    selectKeptText(yColumnComboBox, state.yColumn, m_keptYColumn);
+    selectKeptText(zColumnComboBox, state.zColumn, m_keptZColumn);
     pointRadiusSpinBox->setValue(state.pointRadius);
     rateOfDiffusionSpinBox->setValue(state.rateOfDiffusion);
     if (!state.pointTextureFilename.isEmpty())
@@ -673,14 +690,19 @@ void ScatterPlotPointTab::applyState(const ScatterPlotPointTabState& state)
         loadHeatMapTexture1(state.heatMapTexture1Filename);
     if (!state.heatMapTexture2Filename.isEmpty())
         loadHeatMapTexture2(state.heatMapTexture2Filename);
+    m_keptPointTexture.keepIfUnused(state.pointTextureFilename, m_pointTextureFilename);
+    // The user can clear a texture the tab keeps without showing it.
+    clearTextureButton->setEnabled(m_pointTexture || m_keptPointTexture.isKept());
+    m_keptHeatMapTexture1.keepIfUnused(state.heatMapTexture1Filename, m_heatMapTexture1Filename);
+    m_keptHeatMapTexture2.keepIfUnused(state.heatMapTexture2Filename, m_heatMapTexture2Filename);
     if (state.colorPage >= 0 && state.colorPage < tabWidget->count())
         tabWidget->setCurrentIndex(state.colorPage);
     applyColorComboState(maxColorComboBox, state.maxColor);
     applyColorComboState(minColorComboBox, state.minColor);
     applyColorComboState(fixedRGBColorComboBox, state.fixedColor);
-    selectComboBoxText(rgbByColumnComboBox, state.rgbColumn);
+    selectKeptText(rgbByColumnComboBox, state.rgbColumn, m_keptRgbColumn);
     intensityFixedSpinBox->setValue(state.intensityFixed);
-    selectComboBoxText(intensityByColumnComboBox, state.intensityColumn);
+    selectKeptText(intensityByColumnComboBox, state.intensityColumn, m_keptIntensityColumn);
     updateDiffusionEnabled();
     m_boundingBoxDirty = true;
     if (m_window && m_window->widget())

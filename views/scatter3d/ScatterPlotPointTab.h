@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/AnimatedModel.h"
+#include "core/KeptValue.h"
 #include "views/scatter3d/AABB.h"
 #include "views/scatter3d/ScatterPoint.h"
 #include "views/scatter3d/ScatterPlotWindowState.h"
@@ -71,6 +72,8 @@ public:
     ScatterPlotPointTabState captureState() const;
     // Runs the state's query, then sets every control; signals blocked meanwhile.
     void applyState(const ScatterPlotPointTabState& state);
+    // The user ran a query of his own: the columns read with the file's query go.
+    void forgetKeptColumns();
 
     AnimatedRowSet& rows() { return *m_rows; }
     // The timeline model (null when the rows belong to someone else).
@@ -145,6 +148,16 @@ private:
     QString m_pointTextureFilename;
     QString m_heatMapTexture1Filename;
     QString m_heatMapTexture2Filename;
+    // What a file named that the tab could not use (a column its result lacks, an image that
+    // did not load), saved again as read until the user sets it.
+    KeptValue m_keptXColumn;
+    KeptValue m_keptYColumn;
+    KeptValue m_keptZColumn;
+    KeptValue m_keptRgbColumn;
+    KeptValue m_keptIntensityColumn;
+    KeptValue m_keptPointTexture;
+    KeptValue m_keptHeatMapTexture1;
+    KeptValue m_keptHeatMapTexture2;
     mutable std::unordered_map<int, std::vector<double>> m_columnCache;
 };
 

@@ -112,6 +112,7 @@ bool ScatterPlotWidget::loadBackgroundImage(const QString& fileName)
         || !uploadTexture(image, &m_backgroundTexture))
         return false;
     m_backgroundTextureFilename = fileName;
+    m_keptBackgroundTexture.forget();
     return true;
 }
 
@@ -119,6 +120,7 @@ void ScatterPlotWidget::clearBackground()
 {
     deleteTexture(&m_backgroundTexture);
     m_backgroundTextureFilename.clear();
+    m_keptBackgroundTexture.forget();
 }
 
 void ScatterPlotWidget::animationTimerUpdate()
@@ -774,7 +776,7 @@ void ScatterPlotWidget::on_userDefinedCameraAngleSpinbox_valueChanged(double val
 ScatterPlotWidgetState ScatterPlotWidget::captureState() const
 {
     ScatterPlotWidgetState state;
-    state.backgroundTextureFilename = m_backgroundTextureFilename;
+    state.backgroundTextureFilename = m_keptBackgroundTexture.saved(m_backgroundTextureFilename);
     if (m_window) {
         state.showPlanes = m_window->showPlanesCheckBox->isChecked();
         state.ticksPerPlane = m_window->ticksPerPlaneSpinbox->value();
@@ -798,6 +800,7 @@ void ScatterPlotWidget::applyState(const ScatterPlotWidgetState& state)
         loadBackgroundImage(state.backgroundTextureFilename);
     else
         clearBackground();
+    m_keptBackgroundTexture.keepIfUnused(state.backgroundTextureFilename, m_backgroundTextureFilename);
     if (m_window) {
         const QSignalBlocker b1(m_window->showPlanesCheckBox);
         const QSignalBlocker b2(m_window->ticksPerPlaneSpinbox);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/KeptValue.h"
 #include "views/scatter3d/AABB.h"
 #include "views/scatter3d/HeatMapRenderer.h"
 #include "views/scatter3d/PointDepthSorter.h"
@@ -150,6 +151,8 @@ private:
     QRectF m_backgroundRect;
     unsigned int m_backgroundTexture = 0;
     QString m_backgroundTextureFilename;
+    // A background image a file named that did not load, saved again until the user sets one.
+    KeptValue m_keptBackgroundTexture;
     bool m_openGL15 = false;
     bool m_openGL2 = false;
     ScatterPlotCamera m_camera;
