@@ -348,6 +348,7 @@ void MainWindowFiles1018::applyLayout(const LayoutFile& layout, bool askToClose)
     registerWindowFactories();
     const LoadFailureGathering oneDatabaseMessage(m_main);
     const GatherWindowErrors oneQueryMessage(m_main, m_gatheredErrors);
+    const Workspace::Batch oneBatch(*m_main.workspace());
     for (const WindowRecord& record : layout.windows) {
         WindowSeed seed;
         seed.titleBase = record.head.titleBase();
