@@ -66,23 +66,15 @@ private:
 
 void TestAppFetchErrors::cleanup()
 {
-    if (m_main)
-        stop(m_main);
     if (m_dir)
-        QCOMPARE(leaveFolder(m_dir, m_prompts), 0);
+        QCOMPARE(stopAndLeaveFolder(m_dir, m_prompts, m_main), 0);
 }
 
 bool TestAppFetchErrors::startProgram(Program program)
 {
     install(program);
-    enterFolder(m_dir, m_prompts);
-    if (!FetchFailures::writeDamagedDatabase(database(), 100, 3000))
-        return false;
-    m_main = start();
-    if (!QTest::qWaitForWindowExposed(m_main))
-        return false;
-    m_files = MainWindowFiles1018::of(*m_main);
-    return m_files != nullptr;
+    return startInFreshFolder(m_dir, m_prompts, m_main, m_files)
+        && FetchFailures::writeDamagedDatabase(database(), 100, 3000);
 }
 
 void TestAppFetchErrors::layoutWindowsKeepTheRowsAndTellTheError_data()

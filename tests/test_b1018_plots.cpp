@@ -2,6 +2,7 @@
 // its main window: results opened as plots, a layout of every window kind saved and loaded,
 // Edit SQL through the Edit Query dialog, long timeline steps, and hostile layout and project
 // files refused under a memory limit with nothing changed.
+#include "support/TabNameCases.h"
 #include "support/EarlierMainWindow.h"
 
 #include <QCryptographicHash>
@@ -281,13 +282,7 @@ void TestB1018Plots::cleanup()
 
 void TestB1018Plots::tabNamesFromALayoutAreCut_data()
 {
-    QTest::addColumn<QString>("saved");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("short") << "Speed" << "Speed";
-    QTest::newRow("200 characters") << QString(200, 'n') << QString(200, 'n');
-    QTest::newRow("201 characters") << QString(201, 'n') << QString(200, 'n');
-    QTest::newRow("100,000 characters") << QString(99990, 'm') + "0123456789"
-                                        << QString(200, 'm');
+    TabNameCases::rows();
 }
 
 // Each tab name is measured on every layout of the tab bar and the legend: a layout's names are
@@ -297,7 +292,7 @@ void TestB1018Plots::tabNamesFromALayoutAreCut()
 {
     QFETCH(QString, saved);
     QFETCH(QString, shown);
-    const int tabs = 40;
+    const int tabs = TabNameCases::ManyTabs;
     ContainerQwtWindow* window = m_files->createQwtWindow("Line Graph",
         "SELECT TimestampNumeric, X FROM t WHERE id < 20", 0, dbPath("a.db"));
     QVERIFY(window);

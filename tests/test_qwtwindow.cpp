@@ -1,6 +1,7 @@
 // The 2D plot window in the main window's workspace: opening it from the SQL query tool, its
 // tabs, zoom and scroll bars, legend, timeline markers, label columns, background, and saving
 // it in layouts.
+#include "support/TabNameCases.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestSupport.h"
 
@@ -687,13 +688,7 @@ void TestQwtWindow::loadedTabKeepsPageAndLabel()
 
 void TestQwtWindow::tabNamesFromALayoutAreCut_data()
 {
-    QTest::addColumn<QString>("saved");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("short") << "Speed" << "Speed";
-    QTest::newRow("200 characters") << QString(200, 'n') << QString(200, 'n');
-    QTest::newRow("201 characters") << QString(201, 'n') << QString(200, 'n');
-    QTest::newRow("100,000 characters") << QString(99990, 'm') + "0123456789"
-                                        << QString(200, 'm');
+    TabNameCases::rows();
 }
 
 // Each tab name is measured on every layout of the tab bar and the legend: a layout's names are
@@ -703,7 +698,7 @@ void TestQwtWindow::tabNamesFromALayoutAreCut()
 {
     QFETCH(QString, saved);
     QFETCH(QString, shown);
-    const int tabs = 40;
+    const int tabs = TabNameCases::ManyTabs;
     QwtWindow* window = open(QStringList(PositionsQuery));
     for (int i = 1; i < tabs; ++i)
         window->cloneCurrentTab();
