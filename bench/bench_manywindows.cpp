@@ -5,6 +5,7 @@
 #include "app/Lumivane.h"
 #include "builds/1018/Build1018.h"
 #include "builds/newest/NewestBuild.h"
+#include "core/Prompts.h"
 #include "core/SqliteDriver.h"
 #include "core/Workspace.h"
 #include "core/xml/XmlStateDocument.h"
@@ -23,6 +24,47 @@
 namespace {
 enum Program { Newest, B1018 };
 
+// Answers every box with its default (build 1018 says "Layout Loaded"), so that no modal
+// dialog waits for a user.
+class QuietPrompts : public Prompts
+{
+public:
+    QMessageBox::StandardButton message(QMessageBox::Icon, QWidget*, const QString&,
+        const QString&, QMessageBox::StandardButtons, QMessageBox::StandardButton) override
+    {
+        return QMessageBox::Ok;
+    }
+    int choice(QMessageBox::Icon, QWidget*, const QString&, const QString&,
+        const QStringList&) override
+    {
+        return 0;
+    }
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override
+    {
+        return QString();
+    }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&,
+        OverwriteCheck) override
+    {
+        return QString();
+    }
+    QString text(QWidget*, const QString&, const QString&, QLineEdit::EchoMode,
+        const QString& initial, bool* ok) override
+    {
+        if (ok)
+            *ok = false;
+        return initial;
+    }
+    QString item(QWidget*, const QString&, const QString&, const QStringList& items, int current,
+        bool, bool* ok) override
+    {
+        if (ok)
+            *ok = false;
+        return items.value(current);
+    }
+    QColor color(const QColor&, QWidget*) override { return QColor(); }
+};
+
 // Opens `windows` image viewers, saves them as a layout, closes them, and loads the layout
 // again; returns the load's milliseconds (-1 when not every window came back).
 double timeLoad(Program program, int windows)
@@ -39,6 +81,8 @@ double timeLoad(Program program, int windows)
     }
     QTemporaryDir folder;
     QDir::setCurrent(folder.path());
+    static QuietPrompts prompts;
+    Prompts::setInstance(&prompts);
     auto* main = new Lumivane;
     g_mainWindow = main;
     WindowHost::setInstance(main);
@@ -60,7 +104,10 @@ double timeLoad(Program program, int windows)
     } else if (!files || !files->saveLayout(path)) {
         return -1;
     }
-    main->closeAllWorkspaceWindows();
+    if (program == Newest)
+        main->closeAllWorkspaceWindows();
+    else
+        files->closeAllWorkspaceWindows();
     QApplication::processEvents();
 
     QElapsedTimer timer;
