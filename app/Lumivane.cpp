@@ -47,6 +47,8 @@ Lumivane::Lumivane(QWidget* parent, Qt::WindowFlags flags)
     setCentralWidget(m_workspace);
     connect(m_workspace, &Workspace::windowActivated, this, &Lumivane::onWorkspaceWindowGotFocus,
         Qt::UniqueConnection);
+    // The windows of a layout get their entries at once, after the last one is in.
+    connect(m_workspace, &Workspace::batchAdded, this, &Lumivane::rebuildWindowMenu);
     Prompts::setDefaultParent(this);
 
     m_windowCounter = 1;
@@ -190,8 +192,9 @@ void Lumivane::connectActionSlots()
 
 // Entries are kept per window rather than found by their text, so a retitled window leaves
 // no stale entry behind and the fixed entries (separators included) are never touched. The
-// menu is maintained one entry at a time (added, retitled, checked, removed): rebuilding it on
-// every add and activation would cost the square of the window count when a layout loads.
+// menu is maintained one entry at a time (added, retitled, checked, removed), and rebuilt once
+// after a layout's windows are in: rebuilding it on every add and activation would cost the
+// square of the window count when a layout loads.
 void Lumivane::rebuildWindowMenu()
 {
     if (m_closing || !m_workspace)
@@ -218,6 +221,11 @@ void Lumivane::addWindowMenuEntry(QWidget* window)
 {
     if (m_closing || !window || m_windowMenuEntries.contains(window))
         return;
+    // Whoever added the window may have connected this already.
+    connect(window, &QObject::destroyed, this, &Lumivane::onWindowClosed, Qt::UniqueConnection);
+    // A batch of windows (a layout loading) gets its entries when the batch ends.
+    if (m_workspace->addingBatch())
+        return;
     if (!m_windowMenuSeparator)
         m_windowMenuSeparator = menuWindows->addSeparator();
 
@@ -233,8 +241,6 @@ void Lumivane::addWindowMenuEntry(QWidget* window)
     connect(window, &QWidget::windowTitleChanged, entry, &QAction::setText);
     menuWindows->addAction(entry);
     m_windowMenuEntries.insert(window, entry);
-    // Whoever added the window may have connected this already.
-    connect(window, &QObject::destroyed, this, &Lumivane::onWindowClosed, Qt::UniqueConnection);
 }
 
 void Lumivane::markActiveWindowEntry(QWidget* active)

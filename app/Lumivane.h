@@ -69,11 +69,16 @@ public:
     void discoverTimestampColumns(int databaseIndex);
     void rebuildTimestampColumns();
     QString promptLoadDatabase();
-    bool useDatabaseForQuery(AnimatedModel* model, const QString& query, const QString& databaseName);
+    // `error`, when given, receives the error text of the query run last (empty when it ran
+    // and read all its rows): a query that fails, or a result cut short while its rows were
+    // read, which the model then keeps.
+    bool useDatabaseForQuery(AnimatedModel* model, const QString& query,
+        const QString& databaseName, QString* error = nullptr);
     // useDatabaseForQuery for each (query, database) pair; lists of unequal length (a
-    // hand-edited or truncated layout) run only their complete pairs.
+    // hand-edited or truncated layout) run only their complete pairs. `error` as above, for the
+    // last pair.
     void useDatabasesForQueries(AnimatedModel* model, const QStringList& queries,
-        const QStringList& databases);
+        const QStringList& databases, QString* error = nullptr);
     const QStringList& databases() const override { return m_databases; }
     // The databases a project named, in its order (after loading them): those that could not be
     // opened stay unloaded, with no connection and no tab, but the project still names them in
@@ -160,7 +165,8 @@ public:
 
     // --- WindowHost: what child windows ask of the main window ---
     void runViewQueries(AnimatedModel& model, const QStringList& queries,
-        const QStringList& databases) override;
+        const QStringList& databases, QWidget* view = nullptr) override;
+    void tellQueryError(QWidget* view, const QString& error) override;
     QString editTickDefinition(AnimatedRowSet& rows) override;
     // The Last Query field, or the top of the clipboard where the clipboard fills itself.
     void recordStatement(const QString& statement) override;

@@ -2,6 +2,7 @@
 // a window's query runs on.
 #include "app/Lumivane.h"
 
+#include "app/MainWindowBuild.h"
 #include "core/AnimatedModel.h"
 #include "core/Prompts.h"
 #include "core/SqlIdentifier.h"
@@ -20,6 +21,17 @@
 #include <QUrl>
 
 namespace {
+
+// The child window that holds `view`: the view itself, or the window around a plot tab.
+QMainWindow* childWindowOf(QWidget* view)
+{
+    for (QWidget* widget = view; widget; widget = widget->parentWidget()) {
+        auto* window = qobject_cast<QMainWindow*>(widget);
+        if (window && !qobject_cast<Lumivane*>(window))
+            return window;
+    }
+    return nullptr;
+}
 
 const char* const TableListing = "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name;";
 const char* const ProbeConnection = "TEMP";
@@ -363,8 +375,10 @@ void Lumivane::on_actionUnload_Database_triggered()
 }
 
 bool Lumivane::useDatabaseForQuery(AnimatedModel* model, const QString& query,
-    const QString& databaseName)
+    const QString& databaseName, QString* error)
 {
+    if (error)
+        error->clear();
     if (!model)
         return false;
     // The model's own definition is replaced: a saved query is reused with the project's ticks.
@@ -377,11 +391,13 @@ bool Lumivane::useDatabaseForQuery(AnimatedModel* model, const QString& query,
     const bool wasLoaded = m_databases.contains(databaseName);
 
     QStringList candidates;
+    QString lastTried;
     if (wasLoaded && compiles(databaseName)) {
         candidates.append(databaseName);
     } else {
         const QStringList loaded = m_databases;
         for (const QString& database : loaded) {
+            lastTried = database;
             if (compiles(database))
                 candidates.append(database);
         }
@@ -391,6 +407,7 @@ bool Lumivane::useDatabaseForQuery(AnimatedModel* model, const QString& query,
     LoadFailure loadFailure;
     if (!wasLoaded && loadDatabase(databaseName, loadFailure)) {
         loadedForThisQuery = true;
+        lastTried = databaseName;
         if (compiles(databaseName))
             candidates.append(databaseName);
     }
@@ -398,10 +415,14 @@ bool Lumivane::useDatabaseForQuery(AnimatedModel* model, const QString& query,
     if (candidates.isEmpty()) {
         // Only a query that found no database at all needs to know why its own did not load.
         reportLoadFailure(loadFailure);
-        // A statement that runs nowhere stays the window's, with the database it names, and
-        // is saved again as it was read.
+        // A statement that compiles nowhere stays the window's, with the database it names, and
+        // is saved again as it was read; the last database tried tells why it cannot run.
         model->keepQueryNotRun(query, databaseName);
         model->setTickDefinition(tickDefinition);
+        if (error && !lastTried.isEmpty()) {
+            *error = failedQueryText(query, lastTried,
+                checkStatement(QSqlDatabase::database(lastTried, true), query).error);
+        }
         return false;
     }
 
@@ -421,11 +442,16 @@ bool Lumivane::useDatabaseForQuery(AnimatedModel* model, const QString& query,
             // A file may not change a database behind the user's back; the window keeps the
             // statement, and the user runs it from there.
             model->holdQuery(query, tickDefinition, chosen);
-            if (auto* window = dynamic_cast<QMainWindow*>(model))
+            if (QMainWindow* window = childWindowOf(dynamic_cast<QWidget*>(model)))
                 window->statusBar()->showMessage(notRunOnLoadText(query));
         } else {
-            ran = model->setQuery(query, tickDefinition, chosen).isEmpty();
-            if (!ran)
+            const QString failure = model->setQuery(query, tickDefinition, chosen);
+            ran = failure.isEmpty();
+            if (!ran && error)
+                *error = failedQueryText(query, chosen, failure);
+            // A result cut short keeps the rows it read; a query that gave none stays the
+            // window's as it was read.
+            if (!ran && model->model()->rowCount() == 0)
                 model->keepQueryNotRun(query, databaseName);
         }
     }
@@ -435,15 +461,31 @@ bool Lumivane::useDatabaseForQuery(AnimatedModel* model, const QString& query,
 }
 
 void Lumivane::useDatabasesForQueries(AnimatedModel* model, const QStringList& queries,
-    const QStringList& databases)
+    const QStringList& databases, QString* error)
 {
+    if (error)
+        error->clear();
     const int pairs = qMin(queries.size(), databases.size());
     for (int i = 0; i < pairs; ++i)
-        useDatabaseForQuery(model, queries.at(i), databases.at(i));
+        useDatabaseForQuery(model, queries.at(i), databases.at(i), error);
 }
 
 void Lumivane::runViewQueries(AnimatedModel& model, const QStringList& queries,
-    const QStringList& databases)
+    const QStringList& databases, QWidget* view)
 {
-    useDatabasesForQueries(&model, queries, databases);
+    QString error;
+    useDatabasesForQueries(&model, queries, databases, &error);
+    if (!error.isEmpty())
+        tellQueryError(view ? view : dynamic_cast<QWidget*>(&model), error);
+}
+
+void Lumivane::tellQueryError(QWidget* view, const QString& error)
+{
+    QMainWindow* window = childWindowOf(view);
+    if (!window || error.isEmpty())
+        return;
+    MainWindowBuild* build = MainWindowBuild::current();
+    if (build && build->tellQueryError(*this, window, error))
+        return;
+    window->statusBar()->showMessage(error);
 }

@@ -78,9 +78,7 @@ SQLQueryTool* Lumivane::openSQLQueryTool(const QStringList& queries, const QStri
     else
         tool->executeQueries(queries, databases, true);
 
-    tool->show();
-    if (QMdiSubWindow* frame = Workspace::frameOf(tool))
-        frame->show();
+    m_workspace->showWindow(tool);
 
     connect(tool, &QObject::destroyed, this, &Lumivane::on_sqlQueryTool_destroyed);
     m_sqlQueryTools.append(tool);
@@ -128,9 +126,7 @@ QWidget* Lumivane::startSingleDatabaseTool(QWidget* window, const QString& query
     if (opened)
         tool->execute(true, origin);
 
-    window->show();
-    if (QMdiSubWindow* frame = Workspace::frameOf(window))
-        frame->show();
+    m_workspace->showWindow(window);
     connect(window, &QObject::destroyed, this, &Lumivane::on_sqlQueryTool_destroyed);
     m_sqlQueryTools.append(window);
     tool->expandDatabaseTree();

@@ -195,12 +195,11 @@ void Lumivane::addWorkspaceWindow(QWidget* window)
 {
     if (!window)
         return;
-    QMdiSubWindow* frame = m_workspace->addWindow(window);
+    m_workspace->addWindow(window);
     connect(window, &QObject::destroyed, this, &Lumivane::onWindowClosed);
     connect(m_workspace, &Workspace::windowActivated, this, &Lumivane::onWorkspaceWindowGotFocus,
         Qt::UniqueConnection);
-    window->show();
-    frame->show();
+    m_workspace->showWindow(window);
     addWindowMenuEntry(window);
     markActiveWindowEntry(m_workspace->activeWindow());
     m_modified = true;

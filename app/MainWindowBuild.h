@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 
 class Lumivane;
 class QWidget;
@@ -25,4 +26,7 @@ public:
     // workspace: a window that is a SingleDatabaseQueryTool (core/). Null (the default): the
     // main window makes the shared tool of views/query.
     virtual QWidget* makeSQLQueryTool(Lumivane& main);
+    // Tells a view window's query error the build's own way; false (the default): the main
+    // window shows it in the window's status bar.
+    virtual bool tellQueryError(Lumivane& main, QWidget* window, const QString& error);
 };

@@ -34,20 +34,21 @@ QString AnimatedModel::setQuery(const QString& query, const QString& tickDefinit
     if (!failure.isEmpty())
         return failure;
 
-    QSqlError error = m_model.lastError();
-    // A result cut short by an error while fetching is a failed query, not a smaller result.
-    if (error.type() == QSqlError::NoError && !readAheadToEnd(&m_model, &error))
-        m_model.clear();
-    if (error.type() != QSqlError::NoError) {
-        QString text = error.databaseText();
-        if (text.isEmpty())
-            text = error.text();
+    const auto errorText = [&databaseName](const QSqlError& error) {
+        QString text = errorCause(error);
         if (text.isEmpty())
             text = QString("The query failed on \"%1\".").arg(databaseName);
         return text;
-    }
+    };
+    if (m_model.lastError().isValid())
+        return errorText(m_model.lastError());
+    // The statement ran here. A result cut short while its rows are read (a damaged page, no
+    // memory left) keeps the rows read before, but is reported like a failed query.
     m_databaseName = databaseName;
     m_queryNotRun.clear();
+    QSqlError fetchFailure;
+    if (!readAheadToEnd(&m_model, &fetchFailure))
+        return errorText(fetchFailure);
     return QString();
 }
 

@@ -14,8 +14,9 @@ public:
 
     // Runs the query on the connection `databaseName` and sets the tick definition (also when
     // the query fails). Returns an empty text on success, otherwise the error; on failure the
-    // stored database name stays as it was. An error met while reading the rows is a failure
-    // too, and the model then holds no rows.
+    // stored database name stays as it was. An error met while reading the rows is returned
+    // too, but the query ran there: the model keeps the rows read before it and the database
+    // name is stored.
     QString setQuery(const QString& query, const QString& tickDefinition,
         const QString& databaseName);
 

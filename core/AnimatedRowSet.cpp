@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 AnimatedRowSet* AnimatedRowSet::s_firstRegistered = nullptr;
+AnimatedRowSet* AnimatedRowSet::s_lastRegistered = nullptr;
 
 AnimatedRowSet::AnimatedRowSet() = default;
 
@@ -10,11 +11,15 @@ AnimatedRowSet::~AnimatedRowSet()
 {
     if (!m_registered)
         return;
+    AnimatedRowSet* previous = nullptr;
     for (AnimatedRowSet** link = &s_firstRegistered; *link; link = &(*link)->m_nextRegistered) {
         if (*link == this) {
             *link = m_nextRegistered;
+            if (s_lastRegistered == this)
+                s_lastRegistered = previous;
             break;
         }
+        previous = *link;
     }
 }
 
@@ -22,10 +27,8 @@ void AnimatedRowSet::joinRegistry()
 {
     if (m_registered)
         return;
-    AnimatedRowSet** link = &s_firstRegistered;
-    while (*link)
-        link = &(*link)->m_nextRegistered;
-    *link = this;
+    (s_lastRegistered ? s_lastRegistered->m_nextRegistered : s_firstRegistered) = this;
+    s_lastRegistered = this;
     m_registered = true;
 }
 

@@ -92,6 +92,8 @@ protected:
 
 private:
     static AnimatedRowSet* s_firstRegistered;
+    // The last registered row set, so that many windows join the registry in linear time.
+    static AnimatedRowSet* s_lastRegistered;
     AnimatedRowSet* m_nextRegistered = nullptr;
     bool m_registered = false;
 

@@ -7,22 +7,25 @@
 #include "core/MainWindowState.h"
 
 ISaveableWindow* ISaveableWindow::s_firstWindow = nullptr;
+ISaveableWindow* ISaveableWindow::s_lastWindow = nullptr;
 
 ISaveableWindow::ISaveableWindow()
 {
-    ISaveableWindow** link = &s_firstWindow;
-    while (*link)
-        link = &(*link)->nextWindow;
-    *link = this;
+    (s_lastWindow ? s_lastWindow->nextWindow : s_firstWindow) = this;
+    s_lastWindow = this;
 }
 
 ISaveableWindow::~ISaveableWindow()
 {
+    ISaveableWindow* previous = nullptr;
     for (ISaveableWindow** link = &s_firstWindow; *link; link = &(*link)->nextWindow) {
         if (*link == this) {
             *link = nextWindow;
+            if (s_lastWindow == this)
+                s_lastWindow = previous;
             break;
         }
+        previous = *link;
     }
 }
 

@@ -56,6 +56,8 @@ public:
 
     // Head of the live-window list; maintained by the constructor and destructor only.
     static ISaveableWindow* s_firstWindow;
+    // The last window of the list, so that a layout of many windows joins it in linear time.
+    static ISaveableWindow* s_lastWindow;
     // The next live window, null for the last one.
     ISaveableWindow* nextWindow = nullptr;
 };

@@ -5,11 +5,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include <cstdio>
-#include <limits>
-#include <sys/resource.h>
-#include <unistd.h>
-
 QSqlQueryModelFetchAll::QSqlQueryModelFetchAll(QObject* parent)
     : QSqlQueryModel(parent)
 {
@@ -20,60 +15,25 @@ QSqlQueryModelFetchAll::~QSqlQueryModelFetchAll() = default;
 namespace {
 // The rows QSqlQueryModel asks for in one fetch.
 const int FetchBatchRows = 256;
-const int UsageSampleRows = 16 * FetchBatchRows;
-// Qt's own drivers keep every value of a result as a QVariant in one vector, which cannot grow
-// past 2 GiB; and an allocation that fails in Qt's SQL module or its drivers ends the program
-// (they pass none on). So their results stop at half of that, and at what memory allows.
-const qint64 MaxCachedCells = (qint64(1) << 30) / qint64(sizeof(QVariant));
-
-qint64 addressSpaceInUse()
-{
-    long pages = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld", &pages) != 1)
-            pages = 0;
-        std::fclose(statm);
-    }
-    return qint64(pages) * sysconf(_SC_PAGESIZE);
-}
-
-// What the process may still take: at most half the physical memory, and no more than its
-// address-space limit leaves.
-qint64 memoryAvailable(qint64 inUse)
-{
-    qint64 bytes = std::numeric_limits<qint64>::max();
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    if (pages > 0)
-        bytes = qint64(pages) * sysconf(_SC_PAGESIZE) / 2;
-    rlimit limit {};
-    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-        bytes = qMin(bytes, qint64(limit.rlim_cur) - inUse);
-    return qMax<qint64>(0, bytes);
-}
 }
 
 bool QSqlQueryModelFetchAll::wouldOutgrowMemory()
 {
-    // The program's own driver stores rows compactly and reports an allocation that fails.
+    // The program's own driver keeps its rows compactly and bounds them itself.
     if (SqliteResult::of(this))
         return false;
+    // Qt's own drivers keep every value of a result as a QVariant in one vector, which cannot
+    // grow past 2 GiB; and an allocation that fails in Qt's SQL module or its drivers ends the
+    // program (they pass none on).
     const void* result = query().result();
-    // The address space is read afresh every UsageSampleRows rows, not at every batch: a long
-    // result fetches thousands of batches, and the cells' own estimate covers the rows between.
-    if (result != m_budgetedResult || rowCount() - m_usageSampledAtRow >= UsageSampleRows) {
-        m_usageSampled = addressSpaceInUse();
-        m_usageSampledAtRow = rowCount();
-    }
-    const qint64 inUse = m_usageSampled;
     if (result != m_budgetedResult) {
         m_budgetedResult = result;
-        m_usageAtStart = inUse;
-        m_memoryBudget = memoryAvailable(inUse) / 2;
+        m_memoryBound.start();
     }
     const qint64 cells = qint64(rowCount() + FetchBatchRows) * qMax(1, columnCount());
-    // What the result has taken so far, and room for its value vector to grow once more.
-    const qint64 projected = (inUse - m_usageAtStart) + 4 * cells * qint64(sizeof(QVariant));
-    return cells > MaxCachedCells || projected > m_memoryBudget;
+    const qint64 valueBytes = cells * qint64(sizeof(QVariant));
+    // Room for the value vector to grow once more.
+    return m_memoryBound.exceeded(rowCount(), valueBytes, 4 * valueBytes);
 }
 
 void QSqlQueryModelFetchAll::fetchMore(const QModelIndex& parent)
@@ -83,9 +43,7 @@ void QSqlQueryModelFetchAll::fetchMore(const QModelIndex& parent)
     if (!parent.isValid() && QSqlQueryModel::canFetchMore(parent) && wouldOutgrowMemory()) {
         m_memoryErrorResult = query().result();
         m_memoryError = QSqlError(QStringLiteral("Unable to fetch row"),
-            QStringLiteral("out of memory: the result has more than %1 rows of %2 columns")
-                .arg(rowCount())
-                .arg(columnCount()),
+            ResultMemoryBound::outOfMemoryText(rowCount(), columnCount()),
             QSqlError::ConnectionError, QStringLiteral("7"));
         emit fetchFailed(m_memoryError);
         return;
@@ -148,6 +106,11 @@ bool readAheadToEnd(QSqlQueryModel* model, QSqlError* error)
     if (failure.isValid() && error)
         *error = failure;
     return !failure.isValid();
+}
+
+QString errorCause(const QSqlError& error)
+{
+    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
 }
 
 bool fetchAll(QSqlQueryModel* model, QSqlError* error)

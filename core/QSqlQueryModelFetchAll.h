@@ -3,6 +3,8 @@
 #include <QSqlQueryModel>
 #include <QString>
 
+#include "core/ResultMemoryBound.h"
+
 // The query model used for every result in the program. Its row count stays the lazily
 // fetched one of QSqlQueryModel; the free functions below fetch on demand and work on any
 // QSqlQueryModel, since plain query models get the same treatment.
@@ -36,13 +38,9 @@ private:
     bool wouldOutgrowMemory();
 
     const void* m_reportedResult = nullptr;
-    // The result the memory budget was taken for, the address space in use then, and the budget.
+    // The result the memory bound was started for, and the bound.
     const void* m_budgetedResult = nullptr;
-    qint64 m_usageAtStart = 0;
-    qint64 m_memoryBudget = 0;
-    // The address space in use as last read, and the row count it was read at.
-    qint64 m_usageSampled = 0;
-    int m_usageSampledAtRow = 0;
+    ResultMemoryBound m_memoryBound;
     // QSqlQueryModel::setQuery fetches the first rows before it calls queryChange: the error
     // belongs to the result it was found on.
     QSqlError m_memoryError;
@@ -64,6 +62,9 @@ QSqlError fetchError(const QSqlQueryModel* model);
 // (the program's own driver keeps the rows for the model), then tells whether fetching met an
 // error so far. With other drivers only the rows fetched already are checked.
 bool readAheadToEnd(QSqlQueryModel* model, QSqlError* error = nullptr);
+
+// The driver's own words for an error: its database text, else its whole text.
+QString errorCause(const QSqlError& error);
 
 // Fetches until at least `rows` rows are present or nothing more comes; returns the rows present.
 int fetchUntil(QSqlQueryModel* model, int rows);

@@ -230,6 +230,7 @@ bool SqliteResult::exec()
     setLastError(QSqlError());
     m_record = QSqlRecord();
     m_store.reset(0, 0);
+    m_memoryBound.start();
     m_atEnd = false;
     const int code = sqlite3_reset(m_statement);
     if (code != SQLITE_OK) {
@@ -312,6 +313,16 @@ bool SqliteResult::stepRow()
         if (m_store.endRow() == std::numeric_limits<int>::max())
             return stopOnFetchError(
                 QStringLiteral("the result has more rows than can be held"), SQLITE_TOOBIG);
+        // Stops where Qt's drivers stop too (see QSqlQueryModelFetchAll), with the same words.
+        if ((m_store.endRow() - m_store.firstRow()) % ResultMemoryBound::SampleRows == 0
+            && m_store.endRow() > m_store.firstRow()) {
+            const qint64 held = qint64(m_store.bytesHeld());
+            if (m_memoryBound.exceeded(m_store.endRow(), held, held / 4)) {
+                return stopOnFetchError(ResultMemoryBound::outOfMemoryText(m_store.endRow(),
+                                            m_store.columnCount()),
+                    SQLITE_NOMEM);
+            }
+        }
         try {
             m_store.appendRow(m_statement);
         } catch (const std::bad_alloc&) {

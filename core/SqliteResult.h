@@ -2,6 +2,7 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 
+#include "core/ResultMemoryBound.h"
 #include "core/SqliteColumnStore.h"
 
 struct sqlite3;
@@ -65,6 +66,7 @@ private:
     const SqliteConnectionDriver* m_driver;
     sqlite3_stmt* m_statement = nullptr;
     SqliteColumnStore m_store;
+    ResultMemoryBound m_memoryBound;
     QSqlRecord m_record;
     bool m_atEnd = true;
 };

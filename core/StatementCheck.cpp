@@ -100,6 +100,11 @@ QString notRunOnLoadText(const QString& statement)
     return QString("Not run on load, as it would change the database: %1").arg(statement);
 }
 
+QString failedQueryText(const QString& statement, const QString& database, const QString& cause)
+{
+    return QStringLiteral("Query \"%1\" failed on %2: %3").arg(statement, database, cause);
+}
+
 bool wouldChangeData(const QSqlDatabase& db, const QString& sql)
 {
     const StatementCheck check = checkStatement(db, sql);

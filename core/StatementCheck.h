@@ -26,3 +26,6 @@ bool wouldChangeData(const QSqlDatabase& db, const QString& sql);
 // What a window shows in place of the result of a statement from a layout or project file that
 // was not run because it would change data.
 QString notRunOnLoadText(const QString& statement);
+
+// What a window tells of a query that failed on a database, or whose rows stopped short.
+QString failedQueryText(const QString& statement, const QString& database, const QString& cause);

@@ -19,7 +19,12 @@ QHash<int, Entry>& registry()
 QString WindowSeed::titleBaseOf(const QString& savedTitle)
 {
     const int colon = savedTitle.indexOf(QLatin1Char(':'));
-    return savedTitle.left(colon < 0 ? maxTitleBaseLength : qMin(colon, maxTitleBaseLength));
+    return shownNameOf(colon < 0 ? savedTitle : savedTitle.left(colon));
+}
+
+QString WindowSeed::shownNameOf(const QString& savedName)
+{
+    return savedName.left(maxTitleBaseLength);
 }
 
 void WindowFactories::registerCreator(int typeId, Creator creator, TitleSuffix titleSuffix)

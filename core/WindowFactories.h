@@ -15,10 +15,13 @@ struct WindowSeed
     QString databaseFile;
 
     // The title base of a window title read from a file: the title up to its first ':' (the
-    // whole title when it has none), cut at maxTitleBaseLength characters, since it reaches the
-    // window's title bar and the Window menu.
+    // whole title when it has none), cut as a shown name, since it reaches the window's title
+    // bar and the Window menu.
     static constexpr int maxTitleBaseLength = 200;
     static QString titleBaseOf(const QString& savedTitle);
+    // A name read from a file that is shown in a title, tab or menu (where every character is
+    // measured on each layout pass), cut at maxTitleBaseLength characters.
+    static QString shownNameOf(const QString& savedName);
 
     // The seed's query and database as the one-pair lists the view factories take; empty
     // lists for an empty seed.

@@ -42,8 +42,14 @@ public:
     virtual ProjectSettings& settings() = 0;
     // Runs a view's complete (query, database) pairs on its model, the database of each query
     // chosen by the host (which may ask the user); the last pair that runs decides the result.
+    // A failure of the last pair is told in the window that holds `view` (by default the model
+    // itself, where it is a window).
     virtual void runViewQueries(AnimatedModel& model, const QStringList& queries,
-        const QStringList& databases) = 0;
+        const QStringList& databases, QWidget* view = nullptr) = 0;
+    // A query of the window that holds `view` failed, or fetching its rows stopped short (the
+    // rows read stay); `error` names the query and the cause. Told the way the program tells a
+    // window's query errors.
+    virtual void tellQueryError(QWidget* view, const QString& error) = 0;
     // Asks for a new tick definition for the rows; returns the text chosen ("" when cancelled).
     virtual QString editTickDefinition(AnimatedRowSet& rows) = 0;
     // A statement that ran successfully from a window (the query clipboard's Last Query).

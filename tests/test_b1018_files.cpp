@@ -58,6 +58,7 @@ private slots:
     void fullDiskKeepsTheOldFile();
     void settingsFileWrittenAtExit();
     void neverEndingPieQueryIsToldWhenLoaded();
+    void layoutOfManyWindowsLoadsWithItsWindowMenu();
 
 private:
     ContainerTableWindow* openTable(const QString& db, const QString& query = "SELECT * FROM t");
@@ -543,6 +544,45 @@ void TestB1018Files::refusedFileChangesNothing()
 // A pie chart whose query never ends stops fetching before memory runs out (an allocation that
 // fails in Qt's SQL driver would end the program): the layout loads, the message of the windows
 // whose queries failed tells it, and the window keeps the rows read and saves what it read.
+// A layout of many windows, loaded with Load Layout as a user does: every window comes back,
+// and the Window menu lists each once, in creation order under its new title, below the fixed
+// entries, with the active one marked.
+void TestB1018Files::layoutOfManyWindowsLoadsWithItsWindowMenu()
+{
+    const int windows = 300;
+    for (int i = 0; i < windows; ++i)
+        m_main->createImageViewer();
+    const QString path = dbPath("many.lvt");
+    QVERIFY(m_files->saveLayout(path));
+    m_files->closeAllWorkspaceWindows();
+    QCoreApplication::processEvents();
+    const int fixedEntries = m_main->menuWindows->actions().size();
+
+    m_prompts->answerText(path);
+    m_prompts->answerButton(QMessageBox::Ok);
+    m_main->actionLoad_Layout->trigger();
+    QCoreApplication::processEvents();
+
+    QCOMPARE(m_prompts->titles(), QStringList({ "Load layout", "Layout Loaded" }));
+    const QList<QWidget*> loaded = m_main->workspace()->windowList();
+    QCOMPARE(loaded.size(), windows);
+    const QList<QAction*> actions = m_main->menuWindows->actions();
+    QCOMPARE(actions.size(), fixedEntries + 1 + windows);
+    QVERIFY(actions.at(fixedEntries)->isSeparator());
+    QWidget* active = m_main->workspace()->activeWindow();
+    int marked = 0;
+    for (int i = 0; i < windows; ++i) {
+        QAction* entry = actions.at(fixedEntries + 1 + i);
+        QCOMPARE(entry->text(), loaded.at(i)->windowTitle());
+        if (!entry->icon().isNull()) {
+            ++marked;
+            QCOMPARE(loaded.at(i), active);
+        }
+    }
+    QCOMPARE(marked, 1);
+    QVERIFY(loaded.first()->windowTitle() != loaded.last()->windowTitle());
+}
+
 void TestB1018Files::neverEndingPieQueryIsToldWhenLoaded()
 {
     if (!addressSpaceLimitWorks())

@@ -2,6 +2,7 @@
 // its main window: results opened as plots, a layout of every window kind saved and loaded,
 // Edit SQL through the Edit Query dialog, long timeline steps, and hostile layout and project
 // files refused under a memory limit with nothing changed.
+#include "support/TabNameCases.h"
 #include "support/EarlierMainWindow.h"
 
 #include <QCryptographicHash>
@@ -9,6 +10,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QDockWidget>
@@ -193,6 +195,13 @@ QByteArray layoutBytes(const LayoutFile& layout)
 
 int stringBytes(const QString& text) { return 4 + 2 * text.size(); }
 
+void patchIntAppend(QByteArray& bytes, qint32 value)
+{
+    bytes.append(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        bytes[bytes.size() - 4 + i] = char((quint32(value) >> (24 - 8 * i)) & 0xFF);
+}
+
 void patchInt(QByteArray& bytes, int offset, qint32 value)
 {
     for (int i = 0; i < 4; ++i)
@@ -229,6 +238,8 @@ private slots:
     void hostileFilesChangeNothing_data();
     void hostileFilesChangeNothing();
     void everyTruncatedLayoutChangesNothing();
+    void tabNamesFromALayoutAreCut_data();
+    void tabNamesFromALayoutAreCut();
 
 private:
     QString dbPath(const QString& name) const { return QDir::current().absoluteFilePath(name); }
@@ -267,6 +278,60 @@ void TestB1018Plots::init()
 void TestB1018Plots::cleanup()
 {
     QCOMPARE(stopAndLeaveFolder(m_dir, m_prompts, m_main), 0);
+}
+
+void TestB1018Plots::tabNamesFromALayoutAreCut_data()
+{
+    TabNameCases::rows();
+}
+
+// Each tab name is measured on every layout of the tab bar and the legend: a layout's names are
+// cut at 200 characters, as its window titles are, so that many tabs of 100,000 characters
+// each load at once. Loaded with Load Layout, as a user does.
+void TestB1018Plots::tabNamesFromALayoutAreCut()
+{
+    QFETCH(QString, saved);
+    QFETCH(QString, shown);
+    const int tabs = TabNameCases::ManyTabs;
+    ContainerQwtWindow* window = m_files->createQwtWindow("Line Graph",
+        "SELECT TimestampNumeric, X FROM t WHERE id < 20", 0, dbPath("a.db"));
+    QVERIFY(window);
+    for (int i = 1; i < tabs; ++i)
+        window->cloneCurrentTab();
+    QCOMPARE(window->tabs().size(), tabs);
+    for (QwtWindowTab* tab : window->tabs())
+        window->setTabName("NAME", tab);
+    const QString path = dbPath("tabs.lvt");
+    QVERIFY(m_files->saveLayout(path));
+    QByteArray bytes = fileBytes(path);
+    // A stream string: its length in bytes, then UTF-16 big-endian.
+    const auto streamString = [](const QString& text) {
+        QByteArray b;
+        patchIntAppend(b, 2 * text.size());
+        for (const QChar c : text)
+            b.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+        return b;
+    };
+    QCOMPARE(bytes.count(streamString("NAME")), tabs);
+    bytes.replace(streamString("NAME"), streamString(saved));
+    QVERIFY(writeBytes(path, bytes));
+    m_files->closeAllWorkspaceWindows();
+    QCoreApplication::processEvents();
+
+    m_prompts->answerText(path);
+    m_prompts->answerButton(QMessageBox::Ok);
+    QElapsedTimer timer;
+    timer.start();
+    m_main->actionLoad_Layout->trigger();
+    auto* loaded = dynamic_cast<ContainerQwtWindow*>(m_main->workspace()->windowList().value(0));
+    QVERIFY(loaded);
+    QCoreApplication::processEvents();
+    // Two minutes with the whole names.
+    QVERIFY2(timer.elapsed() < 60000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(m_prompts->titles(), (QStringList { "Load layout", "Layout Loaded" }));
+    QCOMPARE(loaded->tabs().size(), tabs);
+    for (QwtWindowTab* tab : loaded->tabs())
+        QCOMPARE(loaded->tabName(tab), shown);
 }
 
 void TestB1018Plots::resultsOpenAsPlotWindows_data()

@@ -1,6 +1,7 @@
 // A result cut short by an error while its rows are fetched (a damaged database page) is
 // reported like a failed query and never passes for a complete result.
 #include "support/BoundedChild.h"
+#include "support/FetchFailures.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestSupport.h"
 
@@ -13,9 +14,16 @@
 #include "views/query/SQLQueryTool.h"
 #include "views/query/SQLQueryToolOutputTab.h"
 #include "builds/newest/TableWindow.h"
+#include "core/AnimatedModelList.h"
+#include "core/Workspace.h"
+#include "core/xml/XmlStateDocument.h"
+#include "support/Watchdog.h"
+#include "views/table/TableWindowState.h"
 
 #include <QFile>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -25,50 +33,21 @@
 #include <sqlite3.h>
 
 namespace {
-const int Rows = 4000;
-// Never ends: each row makes the next, with a text of its own.
-const char* const EndlessQuery = "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
-                                 "SELECT x, printf('%0100d', x) FROM c";
+using FetchFailures::EndlessQuery;
+using FetchFailures::OverflowAt500Query;
 
-// Tables "early" and "late" of Rows rows each on small pages, and an intact table "fine".
-// The leaf page holding row `early` of "early" and the one holding row `late` of "late" are
-// then overwritten, so that stepping fails there and not before.
-bool writeDamagedDatabase(const QString& path, int early, int late)
+QByteArray fileBytes(const QString& path)
 {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
-        return false;
-    QByteArray script = "PRAGMA page_size=1024; CREATE TABLE early (id INTEGER, note TEXT);"
-                        "CREATE TABLE late (id INTEGER, note TEXT); CREATE TABLE fine (a);"
-                        "INSERT INTO fine VALUES (1), (2); BEGIN;";
-    for (const char* table : { "early", "late" }) {
-        for (int i = 0; i < Rows; ++i)
-            script += QString("INSERT INTO %1 VALUES (%2, 'mark-%1-%2-%3');")
-                          .arg(table).arg(i).arg(QString(60, 'x')).toUtf8();
-    }
-    script += "COMMIT;";
-    const bool ok = sqlite3_exec(db, script.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    if (!ok)
-        return false;
-
     QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
-        return false;
-    QByteArray bytes = file.readAll();
-    for (const QByteArray& mark : { QString("mark-early-%1-").arg(early).toUtf8(),
-             QString("mark-late-%1-").arg(late).toUtf8() }) {
-        const int at = bytes.indexOf(mark);
-        if (at < 0)
-            return false;
-        // Garbage over the whole page, header included.
-        const int page = at / 1024 * 1024;
-        for (int i = 0; i < 1024; ++i)
-            bytes[page + i] = char(0xA5);
-    }
-    file.seek(0);
-    return file.write(bytes) == bytes.size();
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 }
 
 class TestFetchErrors : public QObject
@@ -106,7 +85,7 @@ private slots:
     {
         m_workDir = TestSupport::enterFreshWorkingDirectory();
         m_path = m_dataDir.filePath("damaged.sqlite");
-        QVERIFY(writeDamagedDatabase(m_path, 100, 3000));
+        QVERIFY(FetchFailures::writeDamagedDatabase(m_path, 100, 3000));
     }
 
     void init()
@@ -161,15 +140,20 @@ private slots:
         QSqlDatabase::removeDatabase("fetch");
     }
 
-    void animatedModelTreatsItAsAFailedQuery()
+    // The error is returned like a query's, but the rows read before it stay, from the
+    // database they were read on.
+    void animatedModelKeepsTheRowsReadAndReportsTheError()
     {
         QVERIFY(m_main->loadDatabase(m_path));
         AnimatedModel model;
         QCOMPARE(model.setQuery("SELECT * FROM fine", QString(), m_path), QString());
         QCOMPARE(model.setQuery("SELECT * FROM late", QString(), m_path),
             QString("database disk image is malformed"));
-        QCOMPARE(model.model()->rowCount(), 0);
+        const int rows = rowCountFetchAll(model.model());
+        QVERIFY2(rows > 2900 && rows < 3000, qPrintable(QString::number(rows)));
+        QCOMPARE(model.model()->index(0, 1).data().toString().left(12), QString("mark-late-0-"));
         QCOMPARE(model.databaseName(), m_path);
+        QCOMPARE(model.queryText(), QString("SELECT * FROM late"));
     }
 
     // A result that never ends stops where memory would run out, as a fetch error with the rows
@@ -182,7 +166,7 @@ private slots:
         QTest::addColumn<bool>("rowsKept");
         QTest::newRow("own driver") << QString(SqliteDriver::Key) << false << true;
         QTest::newRow("Qt's driver") << QString("QSQLITE") << false << true;
-        QTest::newRow("own driver, animated model") << QString(SqliteDriver::Key) << true << false;
+        QTest::newRow("own driver, animated model") << QString(SqliteDriver::Key) << true << true;
     }
 
     void neverEndingResultIsAFetchError()
@@ -202,7 +186,7 @@ private slots:
                 if (animated) {
                     AnimatedModel model;
                     const QString error = model.setQuery(EndlessQuery, QString(), path);
-                    return QString("error: %1; rows %2").arg(error).arg(model.model()->rowCount())
+                    return QString("error: %1; rows %2").arg(error).arg(rowCountFetchAll(model.model()))
                         .toUtf8();
                 }
                 QSqlQueryModelFetchAll model;
@@ -223,9 +207,12 @@ private slots:
             rlim_t(256) << 20, 120);
         QVERIFY2(outcome.ok(), qPrintable(outcome.describe()));
         const QString text = QString::fromUtf8(outcome.text);
-        QVERIFY2(text.startsWith("error: out of memory"), qPrintable(text));
+        // Both drivers stop at the one bound, in the same words, before an allocation fails.
+        QVERIFY2(text.startsWith("error: out of memory: the result has more than "),
+            qPrintable(text));
         if (animated) {
-            QVERIFY2(text.endsWith("; rows 0"), qPrintable(text));
+            const int rows = text.section("; rows ", 1).toInt();
+            QVERIFY2(rows > 100000, qPrintable(text));
             return;
         }
         QVERIFY2(text.contains("; more 0; told 1; kept 1; statement 1"), qPrintable(text));
@@ -276,19 +263,167 @@ private slots:
             QString("database disk image is malformed"));
     }
 
-    // The table window's own query line: the damaged result does not replace the rows with a
-    // part of them.
-    void tableWindowQueryLineDropsAPartialResult()
+    // A statement typed into a table window's query line that fails, when SQLite compiles it or
+    // part way through its rows, leaves the window's rows, view and saved query as they were,
+    // puts the window's query back into the line and says why in the status bar.
+    void typedQueryThatFailsChangesNothing_data()
     {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<bool>("underMemoryLimit");
+        QTest::newRow("unknown table") << "SELECT * FROM nowhere" << "no such table: nowhere"
+                                       << false;
+        QTest::newRow("damaged page") << "SELECT * FROM late" << "database disk image is malformed"
+                                      << false;
+        QTest::newRow("integer overflow at row 500") << QString(OverflowAt500Query)
+                                                     << "integer overflow" << false;
+        QTest::newRow("never ends") << QString(EndlessQuery)
+                                    << "out of memory: the result has more than " << true;
+    }
+
+    void typedQueryThatFailsChangesNothing()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, cause);
+        QFETCH(bool, underMemoryLimit);
+        if (underMemoryLimit && !addressSpaceLimitWorks())
+            QSKIP("Stops only at the address-space limit, which the sanitizers cannot have.");
         QVERIFY(m_main->loadDatabase(m_path));
-        TableWindow* window = m_main->createTableWindow(QStringList { "SELECT * FROM fine" },
-            QStringList { m_path });
+        const QString query = "SELECT * FROM early LIMIT 40";
+        TableWindow* window = m_main->createTableWindow(QStringList(query), QStringList(m_path));
         QVERIFY(window);
-        window->sqlQueryLineEdit->setText("SELECT * FROM late");
+        QTableView* view = window->tableView();
+        QVERIFY(view);
+        TableWindowState before;
+        window->captureState(before);
+        const QByteArray bytes = fileBytes(m_path);
+
+        window->sqlQueryLineEdit->clear();
         window->sqlQueryLineEdit->setFocus();
-        QTest::keyClick(window->sqlQueryLineEdit, Qt::Key_Return);
-        QCOMPARE(window->model()->rowCount(), 0);
-        QVERIFY(!window->model()->canFetchMore());
+        QTest::keyClicks(window->sqlQueryLineEdit, typed);
+        {
+            Watchdog watchdog;
+            watchdog.arm(QTest::currentDataTag(), 120);
+            const AddressSpaceLimit limit(rlim_t(underMemoryLimit ? 512 : 4096) << 20);
+            QTest::keyClick(window->sqlQueryLineEdit, Qt::Key_Return);
+        }
+
+        QCOMPARE(window->sqlQueryLineEdit->text(), query);
+        QCOMPARE(window->tableView(), view);
+        QCOMPARE(rowCountFetchAll(window->model()), 40);
+        QCOMPARE(window->model()->index(39, 0).data().toInt(), 39);
+        TableWindowState after;
+        window->captureState(after);
+        QCOMPARE(after.queries, before.queries);
+        QCOMPARE(after.databaseNames, before.databaseNames);
+        const QString told = static_cast<QMainWindow*>(window)->statusBar()->currentMessage();
+        QVERIFY2(told.contains(typed) && told.contains(cause), qPrintable(told.left(300)));
+        QCOMPARE(fileBytes(m_path), bytes);
+        QVERIFY(m_prompts->asked.isEmpty());
+    }
+
+    // A layout whose windows read a damaged database, loaded as a user loads one: every
+    // window keeps the rows read before the damaged page and says in its status bar which query
+    // stopped and why; the database and the layout file stay as they were.
+    void layoutWindowsKeepTheRowsAndTellTheError_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("query");
+        QTest::newRow("table") << "table" << "SELECT * FROM early";
+        QTest::newRow("pie chart") << "pie" << "SELECT note, id FROM early";
+        QTest::newRow("line graph") << "line" << "SELECT id, id * 2 AS y FROM early";
+        QTest::newRow("scatter plot") << "scatter" << "SELECT id AS x, id AS y, id AS z FROM early";
+    }
+
+    void layoutWindowsKeepTheRowsAndTellTheError()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, query);
+        QVERIFY(m_main->loadDatabase(m_path));
+        // Saved while the query still ends before the damaged page.
+        const QStringList limited { query + " LIMIT 40" };
+        const QStringList databases { m_path };
+        if (kind == "table")
+            m_main->createTableWindow(limited, databases);
+        else if (kind == "pie")
+            m_main->createPieWindow(limited, databases);
+        else if (kind == "line")
+            m_main->createQwtWindow(limited, databases, 0);
+        else
+            m_main->createScatterPlotWindow(limited, databases, false);
+        const QString layout = m_dataDir.filePath("damaged-" + kind + ".lvt");
+        {
+            XmlStateDocument document("Layout");
+            m_main->writeLayout(document);
+            QVERIFY(document.saveFile(layout));
+        }
+        QByteArray xml = fileBytes(layout);
+        QVERIFY(xml.contains(" LIMIT 40"));
+        xml.replace(" LIMIT 40", "");
+        QVERIFY(writeBytes(layout, xml));
+        m_main->closeAllWorkspaceWindows();
+        QCoreApplication::processEvents();
+        const QByteArray databaseBytes = fileBytes(m_path);
+
+        m_prompts->answerText(layout);
+        m_prompts->answerButton(QMessageBox::Ok);
+        m_main->actionLoad_Layout->trigger();
+
+        QCOMPARE(m_prompts->titles(), (QStringList { "Load layout", "Layout Loaded" }));
+        const QList<QWidget*> windows = m_main->workspace()->windowList();
+        QCOMPARE(windows.size(), 1);
+        auto* list = dynamic_cast<AnimatedModelList*>(windows.first());
+        QVERIFY(list && list->modelCount() == 1);
+        const int rows = rowCountFetchAll(list->modelAt(0)->model());
+        QVERIFY2(rows > 40 && rows < 100, qPrintable(QString::number(rows)));
+        QCOMPARE(list->modelAt(0)->queryText(), query);
+        auto* window = qobject_cast<QMainWindow*>(windows.first());
+        QVERIFY(window);
+        const QString told = window->statusBar()->currentMessage();
+        QVERIFY2(told.contains(query) && told.contains(m_path)
+                && told.contains("database disk image is malformed"),
+            qPrintable(told));
+        QCOMPARE(fileBytes(m_path), databaseBytes);
+        QCOMPARE(fileBytes(layout), xml);
+    }
+
+    // A table window from a layout whose query never ends stops at the memory bound instead of
+    // taking the machine's memory: the rows read stay and the window says why.
+    void layoutWithNeverEndingQueryStopsAtTheBound()
+    {
+        if (!addressSpaceLimitWorks())
+            QSKIP("Stops only at the address-space limit, which the sanitizers cannot have.");
+        QVERIFY(m_main->loadDatabase(m_path));
+        const QString limited = QString(EndlessQuery) + " LIMIT 5";
+        m_main->createTableWindow(QStringList(limited), QStringList(m_path));
+        const QString layout = m_dataDir.filePath("endless.lvt");
+        {
+            XmlStateDocument document("Layout");
+            m_main->writeLayout(document);
+            QVERIFY(document.saveFile(layout));
+        }
+        QByteArray xml = fileBytes(layout);
+        xml.replace(" LIMIT 5", "");
+        QVERIFY(writeBytes(layout, xml));
+        m_main->closeAllWorkspaceWindows();
+        QCoreApplication::processEvents();
+
+        m_prompts->answerText(layout);
+        m_prompts->answerButton(QMessageBox::Ok);
+        {
+            Watchdog watchdog;
+            watchdog.arm("never-ending layout query", 120);
+            const AddressSpaceLimit limit(rlim_t(512) << 20);
+            m_main->actionLoad_Layout->trigger();
+        }
+        QCOMPARE(m_prompts->titles(), (QStringList { "Load layout", "Layout Loaded" }));
+        auto* window = qobject_cast<TableWindow*>(m_main->workspace()->windowList().value(0));
+        QVERIFY(window);
+        const int rows = rowCountFetchAll(window->model());
+        QVERIFY2(rows > 100000, qPrintable(QString::number(rows)));
+        QCOMPARE(window->queryText(), QString(EndlessQuery));
+        const QString told = static_cast<QMainWindow*>(window)->statusBar()->currentMessage();
+        QVERIFY2(told.contains("out of memory: the result has more than "), qPrintable(told.left(300)));
     }
 };
 

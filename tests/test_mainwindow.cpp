@@ -2,6 +2,7 @@
 
 #include "app/Lumivane.h"
 #include "core/Workspace.h"
+#include "core/xml/XmlStateDocument.h"
 #include "widgets/StartupTips.h"
 
 #include <QAbstractButton>
@@ -83,6 +84,7 @@ private slots:
     void retitledWindowLeavesNoStaleEntry_data();
     void retitledWindowLeavesNoStaleEntry();
     void closingWindowsRemovesEntriesAndSeparator();
+    void layoutOfManyWindowsLoadsWithItsWindowMenu();
     void cascadeAndTile();
 
 private:
@@ -507,6 +509,60 @@ void TestMainWindow::closingWindowsRemovesEntriesAndSeparator()
     QCOMPARE(windowEntries(), fixedWindowEntries);
     m_main->rebuildWindowMenu();
     QCOMPARE(windowEntries(), fixedWindowEntries);
+}
+
+// A layout of many windows, loaded with Load Layout as a user does: every window comes back,
+// the Window menu lists each once in creation order under their new titles with the active one
+// marked, and its entries still activate their windows.
+void TestMainWindow::layoutOfManyWindowsLoadsWithItsWindowMenu()
+{
+    const int windows = 300;
+    for (int i = 0; i < windows; ++i)
+        m_main->createImageViewer();
+    const QString path = m_dir->filePath("many.lvt");
+    {
+        XmlStateDocument document("Layout");
+        m_main->writeLayout(document);
+        QVERIFY(document.saveFile(path));
+    }
+    m_main->closeAllWorkspaceWindows();
+    QCoreApplication::processEvents();
+    QCOMPARE(windowEntries(), fixedWindowEntries);
+
+    m_prompts->answerText(path);
+    m_prompts->answerButton(QMessageBox::Ok);
+    m_main->actionLoad_Layout->trigger();
+    QCoreApplication::processEvents();
+
+    QCOMPARE(m_prompts->titles(), (QStringList { "Load layout", "Layout Loaded" }));
+    const QList<QWidget*> loaded = m_main->workspace()->windowList();
+    QCOMPARE(loaded.size(), windows);
+    QStringList titles;
+    for (QWidget* window : loaded)
+        titles << window->windowTitle();
+    // Numbered on from the windows opened before, in creation order.
+    int number = windows;
+    for (const QString& title : titles) {
+        QVERIFY2(title.startsWith("Image Viewer:") && title.endsWith(' '), qPrintable(title));
+        const int next = title.section(':', 1).toInt();
+        QVERIFY2(next > number, qPrintable(title));
+        number = next;
+    }
+    QCOMPARE(windowEntries(), fixedWindowEntries + QStringList("|") + titles);
+
+    const QList<QAction*> entries = m_main->menuWindows->actions().mid(fixedWindowEntries.size() + 1);
+    QWidget* active = m_main->workspace()->activeWindow();
+    QVERIFY(active);
+    int marked = 0;
+    for (int i = 0; i < entries.size(); ++i) {
+        if (!entries.at(i)->icon().isNull()) {
+            ++marked;
+            QCOMPARE(loaded.at(i), active);
+        }
+    }
+    QCOMPARE(marked, 1);
+    entries.at(7)->trigger();
+    QCOMPARE(m_main->workspace()->activeWindow(), loaded.at(7));
 }
 
 void TestMainWindow::cascadeAndTile()

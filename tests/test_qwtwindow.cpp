@@ -1,6 +1,7 @@
 // The 2D plot window in the main window's workspace: opening it from the SQL query tool, its
 // tabs, zoom and scroll bars, legend, timeline markers, label columns, background, and saving
 // it in layouts.
+#include "support/TabNameCases.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestSupport.h"
 
@@ -23,6 +24,8 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -82,6 +85,8 @@ private slots:
     void scaleCombosListEachColumnOnce();
     void loadedTabKeepsPageAndLabel_data();
     void loadedTabKeepsPageAndLabel();
+    void tabNamesFromALayoutAreCut_data();
+    void tabNamesFromALayoutAreCut();
     void optionsLeaveOutProfileFeatures();
     void nonFiniteValuesAreSkippedLikeNulls();
     void zoomBeyondTheBaseKeepsSlidersInRange();
@@ -679,6 +684,58 @@ void TestQwtWindow::loadedTabKeepsPageAndLabel()
     // The name is the page's text and the legend's title; the Label field stays empty.
     QCOMPARE(histogram->tabWidget->tabText(0), QString("Speed"));
     QCOMPARE(loaded->windowTabLineEdit->text(), QString());
+}
+
+void TestQwtWindow::tabNamesFromALayoutAreCut_data()
+{
+    TabNameCases::rows();
+}
+
+// Each tab name is measured on every layout of the tab bar and the legend: a layout's names are
+// cut at 200 characters, as its window titles are, so that many tabs of 100,000 characters
+// each load at once. Loaded with Load Layout, as a user does.
+void TestQwtWindow::tabNamesFromALayoutAreCut()
+{
+    QFETCH(QString, saved);
+    QFETCH(QString, shown);
+    const int tabs = TabNameCases::ManyTabs;
+    QwtWindow* window = open(QStringList(PositionsQuery));
+    for (int i = 1; i < tabs; ++i)
+        window->cloneCurrentTab();
+    QCOMPARE(window->tabs().size(), tabs);
+    for (QwtWindowTab* tab : window->tabs())
+        window->setTabName("NAME", tab);
+    XmlStateDocument document("Layout");
+    m_main->writeLayout(document);
+    const QString path = m_dir->filePath("tabs.lvt");
+    QVERIFY(document.saveFile(path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray xml = file.readAll();
+    file.close();
+    QCOMPARE(xml.count("value=\"NAME\""), tabs);
+    xml.replace("value=\"NAME\"", "value=\"" + saved.toUtf8() + "\"");
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(xml), qint64(xml.size()));
+    file.close();
+    m_main->closeAllWorkspaceWindows();
+    QCoreApplication::processEvents();
+
+    m_prompts->answerText(path);
+    m_prompts->answerButton(QMessageBox::Ok);
+    QElapsedTimer timer;
+    timer.start();
+    m_main->actionLoad_Layout->trigger();
+    auto* loaded = qobject_cast<QwtWindow*>(m_main->workspace()->windowList().value(0));
+    QVERIFY(loaded);
+    loaded->show();
+    QCoreApplication::processEvents();
+    // Several minutes with the whole names.
+    QVERIFY2(timer.elapsed() < 60000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(m_prompts->titles(), (QStringList { "Load layout", "Layout Loaded" }));
+    QCOMPARE(loaded->tabs().size(), tabs);
+    for (QwtWindowTab* tab : loaded->tabs())
+        QCOMPARE(loaded->tabName(tab), shown);
 }
 
 void TestQwtWindow::optionsLeaveOutProfileFeatures()

@@ -68,7 +68,8 @@ public:
         m_slot = nullptr;
         if (!m_errors.isEmpty())
             warn(m_main, "Cannot run queries",
-                "Some windows show no rows:\n" + m_errors.join(QLatin1Char('\n')));
+                "Some windows show no rows, or not all of them:\n"
+                    + m_errors.join(QLatin1Char('\n')));
     }
 
 private:
@@ -143,6 +144,15 @@ void Build1018::finish(Lumivane& main)
 QWidget* Build1018::makeSQLQueryTool(Lumivane& main)
 {
     return new earlier::SQLQueryTool(&main);
+}
+
+bool Build1018::tellQueryError(Lumivane& main, QWidget*, const QString& error)
+{
+    MainWindowFiles1018* files = MainWindowFiles1018::of(main);
+    if (!files)
+        return false;
+    files->reportWindowError(error);
+    return true;
 }
 
 // --- Settings files ---
@@ -353,6 +363,7 @@ void MainWindowFiles1018::applyLayout(const LayoutFile& layout, bool askToClose)
     registerWindowFactories();
     const LoadFailureGathering oneDatabaseMessage(m_main);
     const GatherWindowErrors oneQueryMessage(m_main, m_gatheredErrors);
+    const Workspace::Batch oneBatch(*m_main.workspace());
     for (const WindowRecord& record : layout.windows) {
         WindowSeed seed;
         seed.titleBase = record.head.titleBase();

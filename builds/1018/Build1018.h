@@ -34,6 +34,8 @@ public:
     void start(Lumivane& main) override;
     void finish(Lumivane& main) override;
     QWidget* makeSQLQueryTool(Lumivane& main) override;
+    // A message box "Cannot run query" (one for all windows while a layout loads).
+    bool tellQueryError(Lumivane& main, QWidget* window, const QString& error) override;
 
 private:
     const BuildProfile& m_profile;
@@ -57,6 +59,9 @@ public:
     void addRecentProject(const QString& path);
     // The whole list read from the file (parsed on first use) or kept since.
     const QStringList& recentProjects() const;
+
+    // A window's failed database or query: kept while a layout loads, otherwise told at once.
+    void reportWindowError(const QString& error);
 
     // --- Layouts ---
     // The live windows as records; windows of a kind without a stream form are left out.
@@ -111,8 +116,6 @@ private:
     bool maybeSaveProject(const QString& question, bool withCancel);
     // Applies a layout read whole: asks "Close existing windows?" when a window is active.
     void applyLayout(const LayoutFile& layout, bool askToClose);
-    // A window's failed database or query: kept while a layout loads, otherwise told at once.
-    void reportWindowError(const QString& error);
     void refuse(const QString& title, const QString& path, const StreamLoadResult& result);
 
     Lumivane& m_main;

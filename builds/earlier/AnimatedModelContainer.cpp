@@ -12,11 +12,6 @@
 
 namespace {
 int s_connectionCounter = 0;
-
-QString failedQueryText(const QString& query, const QString& databaseFile, const QString& cause)
-{
-    return QStringLiteral("Query \"%1\" failed on %2: %3").arg(query, databaseFile, cause);
-}
 }
 
 QString AnimatedModelContainer::openExistingUri(const QString& path)
@@ -101,8 +96,10 @@ QString AnimatedModelContainer::runQuery(const QString& query)
 
 QString AnimatedModelContainer::lastError() const
 {
-    const QSqlError memory = m_model.memoryError();
-    if (m_lastError.isEmpty() && memory.isValid())
-        return failedQueryText(queryText(), m_databaseName, memory.databaseText());
+    // Rows are read lazily: fetching may have stopped since the query ran.
+    const QSqlError fetch = fetchError(&m_model);
+    if (m_lastError.isEmpty() && fetch.isValid()) {
+        return failedQueryText(queryText(), m_databaseName, errorCause(fetch));
+    }
     return m_lastError;
 }

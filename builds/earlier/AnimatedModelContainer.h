@@ -23,8 +23,8 @@ public:
     // kept in lastError()), or an empty text.
     QString runQuery(const QString& query);
 
-    // Why the database did not open, the last query failed or its rows outgrew the memory (the
-    // rows fetched before stay); empty after a success.
+    // Why the database did not open, the last query failed, or fetching its rows stopped short
+    // so far (a damaged page, the memory: the rows fetched before stay); empty otherwise.
     QString lastError() const;
 
     // The SQLite URI that opens `path` read-write but never creates it.

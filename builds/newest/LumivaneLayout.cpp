@@ -130,6 +130,7 @@ bool Lumivane::loadLayout(XmlStateDocument& document)
 
     registerWindowFactories();
     const LoadFailureGathering oneMessage(*this);
+    const Workspace::Batch oneBatch(*m_workspace);
     const QDomElement parent = document.current();
     if (!document.firstChild("SaveableWindow"))
         return true;

@@ -399,7 +399,7 @@ void QwtWindow::runTabQuery(QwtWindowTab& tab, const QString& query, const QStri
     if (!model || query.isEmpty())
         return;
     if (WindowHost* host = WindowHost::instance())
-        host->runViewQueries(*model, QStringList(query), QStringList(databaseName));
+        host->runViewQueries(*model, QStringList(query), QStringList(databaseName), this);
     else
         model->setQuery(query, model->tickDefinition(), databaseName);
 }

@@ -3,6 +3,7 @@
 #include "core/ColumnClassifier.h"
 #include "core/ProjectSettings.h"
 #include "core/QSqlQueryModelFetchAll.h"
+#include "core/WindowFactories.h"
 #include "views/plot2d/HistogramItem.h"
 #include "views/plot2d/Plot2dMath.h"
 #include "views/plot2d/QwtSymbolCurve.h"
@@ -698,7 +699,7 @@ void QwtWindowTab::applyState(const QwtWindowTabState& state)
         selectText(lineAlignmentComboBox, state.lineAlignment);
     }
     if (m_window && !state.tabName.isEmpty())
-        m_window->setTabName(state.tabName, this);
+        m_window->setTabName(WindowSeed::shownNameOf(state.tabName), this);
     m_histogram->setBaseline(baselineDoubleSpinBox->value());
     // The bins follow the saved division count; the picture is then built once.
     applyStyle();

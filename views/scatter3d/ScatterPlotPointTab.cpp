@@ -273,7 +273,7 @@ void ScatterPlotPointTab::setQuery(const QString& query, const QString& database
 {
     if (m_ownModel) {
         if (WindowHost* host = WindowHost::instance())
-            host->runViewQueries(*m_ownModel, QStringList(query), QStringList(databaseName));
+            host->runViewQueries(*m_ownModel, QStringList(query), QStringList(databaseName), this);
     }
     fillColumnComboBoxes();
 }

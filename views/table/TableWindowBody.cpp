@@ -4,6 +4,7 @@
 #include "core/BuildProfile.h"
 #include "core/ImageDecoding.h"
 #include "core/PostfixTickDefinition.h"
+#include "core/StatementCheck.h"
 #include "core/WindowHost.h"
 #include "core/Workspace.h"
 #include "views/table/TableGLWidget.h"
@@ -55,6 +56,15 @@ void TableWindowBody::deleteViews()
 
 void TableWindowBody::initialize(const QStringList& queries, const QStringList& databaseNames)
 {
+    // The view fetches rows as it needs them, and fetching may stop short later (at a damaged
+    // page): that is told when it happens, the rows read before staying.
+    connect(rows().model(), &QSqlQueryModelFetchAll::fetchFailed, this,
+        [this](const QSqlError& error) {
+            if (WindowHost* host = WindowHost::instance()) {
+                host->tellQueryError(this,
+                    failedQueryText(rows().queryText(), rows().databaseName(), errorCause(error)));
+            }
+        });
     runQueries(queries, databaseNames);
     mainToolBar->setEnabled(false);
     mainToolBar->hide();
@@ -142,34 +152,40 @@ void TableWindowBody::on_sqlQueryLineEdit_returnPressed()
 {
     // The statement runs exactly once: its result, when it succeeds, becomes the window's.
     // Running it again on the window's model would repeat an INSERT, UPDATE or DELETE.
-    QSqlQueryModelFetchAll& model = *rows().model();
     const QString text = sqlQueryLineEdit->text();
     const QString connection = rows().connectionName();
-    // Qt would run a query given an unknown connection name on the default connection.
-    bool ran = false;
+    QString cause;
     QSqlQuery query;
-    if (QSqlDatabase::contains(connection)) {
+    // Qt would run a query given an unknown connection name on the default connection.
+    if (!QSqlDatabase::contains(connection)) {
+        cause = QStringLiteral("the database is not loaded");
+    } else {
         const QSqlDatabase db = QSqlDatabase::database(connection, true);
-        if (db.isOpen()) {
-            query = QSqlQuery(db);
-            ran = query.exec(text);
-        }
+        query = QSqlQuery(db);
+        if (!db.isOpen())
+            cause = errorCause(db.lastError());
+        else if (!query.exec(text))
+            cause = errorCause(query.lastError());
     }
-    if (!ran) {
+    // Every row is read before the result replaces the window's: one that fails part way
+    // (a damaged page, an overflow in a later row) leaves the window's rows, view and query as
+    // they were.
+    if (cause.isEmpty()) {
+        QSqlQueryModelFetchAll trial;
+        trial.setQuery(query);
+        QSqlError error = trial.lastError();
+        if (!error.isValid())
+            fetchAll(&trial, &error);
+        if (error.isValid())
+            cause = errorCause(error);
+    }
+    if (!cause.isEmpty()) {
         sqlQueryLineEdit->setText(rows().queryText());
+        if (WindowHost* host = WindowHost::instance())
+            host->tellQueryError(this, failedQueryText(text, rows().databaseName(), cause));
         return;
     }
-    model.setQuery(query);
-    if (model.lastError().isValid()) {
-        sqlQueryLineEdit->setText(rows().queryText());
-        return;
-    }
-    // A result cut short by an error is dropped like a failed query: no partial rows.
-    if (!readAheadToEnd(&model)) {
-        sqlQueryLineEdit->setText(rows().queryText());
-        model.clear();
-        return;
-    }
+    rows().model()->setQuery(query);
     typedStatementRan(text);
     buildView();
 }
