@@ -176,26 +176,22 @@ void TestAppFetchErrors::typedQueryThatFailsChangesNothing_data()
 {
     QTest::addColumn<int>("program");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("cause");
     for (const Program program : { B1018, B1012 }) {
         const char* name = program == B1018 ? "1018" : "1012";
-        QTest::addRow("%s unknown table", name)
-            << int(program) << "SELECT * FROM nowhere" << "no such table: nowhere";
-        QTest::addRow("%s damaged page", name)
-            << int(program) << "SELECT * FROM late" << "database disk image is malformed";
+        QTest::addRow("%s unknown table", name) << int(program) << "SELECT * FROM nowhere";
+        QTest::addRow("%s damaged page", name) << int(program) << "SELECT * FROM late";
         QTest::addRow("%s integer overflow at row 500", name)
-            << int(program) << QString(FetchFailures::OverflowAt500Query) << "integer overflow";
+            << int(program) << QString(FetchFailures::OverflowAt500Query);
     }
 }
 
 // A statement typed into the table window's query line that fails, when SQLite compiles it or
-// part way through its rows, leaves the window's rows, view and saved query as they were, puts
-// the window's query back into the line and says why.
+// part way through its rows, leaves the window's rows, view and saved query as they were and puts
+// the window's query back into the line.
 void TestAppFetchErrors::typedQueryThatFailsChangesNothing()
 {
     QFETCH(int, program);
     QFETCH(QString, typed);
-    QFETCH(QString, cause);
     QVERIFY(startProgram(Program(program)));
     const QString query = "SELECT * FROM early LIMIT 40";
     ContainerTableWindow* window = m_files->createTableWindow("Table", query, database());
@@ -209,12 +205,10 @@ void TestAppFetchErrors::typedQueryThatFailsChangesNothing()
     window->sqlQueryLineEdit->clear();
     window->sqlQueryLineEdit->setFocus();
     QTest::keyClicks(window->sqlQueryLineEdit, typed);
-    m_prompts->answerButton(QMessageBox::Ok);
     QTest::keyClick(window->sqlQueryLineEdit, Qt::Key_Return);
 
-    QCOMPARE(m_prompts->titles(), QStringList("Cannot run query"));
-    const QString told = m_prompts->asked.first().text;
-    QVERIFY2(told.contains(typed) && told.contains(cause), qPrintable(told));
+    // The line getting the window's query back is the whole answer: no box is shown.
+    QVERIFY2(m_prompts->asked.isEmpty(), qPrintable(m_prompts->titles().join(", ")));
     QCOMPARE(window->sqlQueryLineEdit->text(), query);
     QCOMPARE(window->tableView(), view);
     QCOMPARE(rowCountFetchAll(window->model()), 40);

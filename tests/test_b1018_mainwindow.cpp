@@ -340,18 +340,12 @@ void TestB1018MainWindow::typedStatementRunsOnceAndGoesToTheClipboard()
     QCOMPARE(entries(m_main->queryClipboard), QStringList({ insert, "SELECT 1" }));
     QCOMPARE(table->queryText(), insert);
 
-    // A failing statement: the line gets the window's query back, nothing else changes, and a
-    // message says why.
+    // A failing statement: the line gets the window's query back, nothing else changes.
     table->sqlQueryLineEdit->selectAll();
     QTest::keyClicks(table->sqlQueryLineEdit, "SELECT nope FROM t");
-    m_prompts->answerButton(QMessageBox::Ok);
     QTest::keyClick(table->sqlQueryLineEdit, Qt::Key_Return);
     QCOMPARE(table->sqlQueryLineEdit->text(), insert);
     QCOMPARE(entries(m_main->queryClipboard), QStringList({ insert, "SELECT 1" }));
-    QCOMPARE(m_prompts->titles(), QStringList("Cannot run query"));
-    QVERIFY2(m_prompts->asked.first().text.contains("no such column: nope"),
-        qPrintable(m_prompts->asked.first().text));
-    m_prompts->asked.clear();
 
     // A working one replaces the view's rows.
     table->sqlQueryLineEdit->selectAll();

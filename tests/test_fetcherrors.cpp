@@ -264,27 +264,21 @@ private slots:
     }
 
     // A statement typed into a table window's query line that fails, when SQLite compiles it or
-    // part way through its rows, leaves the window's rows, view and saved query as they were,
-    // puts the window's query back into the line and says why in the status bar.
+    // part way through its rows, leaves the window's rows, view and saved query as they were
+    // and puts the window's query back into the line, with no message.
     void typedQueryThatFailsChangesNothing_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("cause");
         QTest::addColumn<bool>("underMemoryLimit");
-        QTest::newRow("unknown table") << "SELECT * FROM nowhere" << "no such table: nowhere"
-                                       << false;
-        QTest::newRow("damaged page") << "SELECT * FROM late" << "database disk image is malformed"
-                                      << false;
-        QTest::newRow("integer overflow at row 500") << QString(OverflowAt500Query)
-                                                     << "integer overflow" << false;
-        QTest::newRow("never ends") << QString(EndlessQuery)
-                                    << "out of memory: the result has more than " << true;
+        QTest::newRow("unknown table") << "SELECT * FROM nowhere" << false;
+        QTest::newRow("damaged page") << "SELECT * FROM late" << false;
+        QTest::newRow("integer overflow at row 500") << QString(OverflowAt500Query) << false;
+        QTest::newRow("never ends") << QString(EndlessQuery) << true;
     }
 
     void typedQueryThatFailsChangesNothing()
     {
         QFETCH(QString, typed);
-        QFETCH(QString, cause);
         QFETCH(bool, underMemoryLimit);
         if (underMemoryLimit && !addressSpaceLimitWorks())
             QSKIP("Stops only at the address-space limit, which the sanitizers cannot have.");
@@ -316,8 +310,7 @@ private slots:
         window->captureState(after);
         QCOMPARE(after.queries, before.queries);
         QCOMPARE(after.databaseNames, before.databaseNames);
-        const QString told = static_cast<QMainWindow*>(window)->statusBar()->currentMessage();
-        QVERIFY2(told.contains(typed) && told.contains(cause), qPrintable(told.left(300)));
+        QCOMPARE(static_cast<QMainWindow*>(window)->statusBar()->currentMessage(), QString());
         QCOMPARE(fileBytes(m_path), bytes);
         QVERIFY(m_prompts->asked.isEmpty());
     }

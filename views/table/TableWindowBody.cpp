@@ -179,10 +179,10 @@ void TableWindowBody::on_sqlQueryLineEdit_returnPressed()
         if (error.isValid())
             cause = errorCause(error);
     }
+    // A typed statement that fails is answered by the line getting the window's query back;
+    // no message interrupts the user, who is still typing in this window.
     if (!cause.isEmpty()) {
         sqlQueryLineEdit->setText(rows().queryText());
-        if (WindowHost* host = WindowHost::instance())
-            host->tellQueryError(this, failedQueryText(text, rows().databaseName(), cause));
         return;
     }
     rows().model()->setQuery(query);
