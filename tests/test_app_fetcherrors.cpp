@@ -14,16 +14,6 @@ using namespace EarlierMainWindow;
 
 namespace {
 
-enum Program { B1018, B1012 };
-
-void install(Program program)
-{
-    if (program == B1018)
-        Build1018::install();
-    else
-        Build1012::install();
-}
-
 void programRows()
 {
     QTest::addColumn<int>("program");

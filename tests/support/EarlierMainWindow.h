@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include "app/Lumivane.h"
+#include "builds/1012/Build1012.h"
 #include "builds/1018/Build1018.h"
 #include "builds/earlier/ContainerPieWindow.h"
 #include "builds/earlier/ContainerTableWindow.h"
@@ -25,6 +26,17 @@
 #include "support/TestSupport.h"
 
 namespace EarlierMainWindow {
+
+enum Program { B1018, B1012 };
+
+// Installs the program's build before its main window starts.
+inline void install(Program program)
+{
+    if (program == B1018)
+        Build1018::install();
+    else
+        Build1012::install();
+}
 
 // A shown main window of the installed build without its startup tips, set as the window host;
 // `size`, when valid, is set before it shows.
